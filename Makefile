@@ -1,0 +1,45 @@
+# Front door: `make test` (every test) and `make run` (the program under Wine). Both set up the machine first.
+SHELL := /bin/bash
+ROOT := $(CURDIR)
+HOST_BUILD := $(ROOT)/build/host
+WIN_BUILD := $(ROOT)/build/win32
+BENCH_BUILD := $(ROOT)/build/bench
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all setup host win32 unit e2e test run bench sim clean
+
+all: host win32
+
+setup:
+	@$(ROOT)/scripts/setup.sh
+
+host: setup
+	@cmake -S $(ROOT) -B $(HOST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELLUMAR_SANITIZE=ON >/dev/null
+	@cmake --build $(HOST_BUILD) -j$(JOBS)
+
+win32: setup
+	@cmake -S $(ROOT) -B $(WIN_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=$(ROOT)/cmake/mingw-i686.cmake >/dev/null
+	@cmake --build $(WIN_BUILD) -j$(JOBS)
+
+unit: host
+	@cd $(HOST_BUILD) && ctest --output-on-failure -j$(JOBS)
+
+e2e: win32
+	@$(ROOT)/tests/e2e/run.sh $(WIN_BUILD)
+
+test: unit e2e
+
+run: win32
+	@$(ROOT)/scripts/run.sh $(WIN_BUILD)
+
+sim: host
+	@echo "$(HOST_BUILD)/vellumar-sim"
+
+bench: setup
+	@cmake -S $(ROOT) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELLUMAR_SANITIZE=OFF -DVELLUMAR_BENCH=ON >/dev/null
+	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target benchmarks
+	@$(BENCH_BUILD)/benchmarks
+
+clean:
+	rm -rf $(ROOT)/build

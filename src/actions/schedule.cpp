@@ -1,0 +1,23 @@
+// The period's schedule built from the ACTION lines.
+#include "actions/schedule.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "shell/app_state.h"
+
+namespace {
+std::mutex g_scheduleLock;  // serialises ScheduleList and NextActionDue
+}
+
+void LoadActions() {}
+
+void PlanNextAction() {}
+
+void RunDueAction() {}
+
+void FreeScheduleList() {
+    std::lock_guard g(g_scheduleLock);
+    std::free(AppState.ScheduleList);
+    AppState.ScheduleList = nullptr;
+}

@@ -1,0 +1,22 @@
+// The usage log log.txt: start and end parts of each period's line, and its checkpoint.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "log/timefmt.h"
+
+enum StartLineKind : uint8_t {
+    Aborted = 0,
+    SameDay = 1,
+    NewDay = 2,
+    NewFile = 3,
+};
+
+inline constexpr const char* kLogFile = "log.txt";
+
+void WriteStartLine(const SYSTEMTIME& now, StartLineKind kind);
+void WriteEndLine(const SYSTEMTIME& now, SecondStamp stamp, uint8_t reason);
+void RecoverLogCheckpoint();
+// Writes the whole text; append adds at the end (or creates), otherwise the file is replaced.
+void AppendTextFile(const char* path, const char* text, bool append);

@@ -1,0 +1,97 @@
+// The simulated desktop: what tests and the simulator use to drive the program and look at it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+// One outward effect of the program, in the order it happened.
+struct HostEffect {
+    SYSTEMTIME when;
+    std::string kind;                 // "msgbox", "timer", ...
+    std::vector<std::string> fields;  // raw bytes as the program gave them (Shift-JIS)
+    std::string result;               // e.g. the button that answered a message box
+};
+
+struct HostWindowView {
+    bool exists = false;
+    std::string className, title, text;
+    uint32_t style = 0, exStyle = 0;
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    bool visible = false;
+    bool topmost = false;
+    int controlId = 0;
+    WindowHandle handle = nullptr;
+};
+
+// ---- the desktop as a whole --------------------------------------------------
+// Forgets every window, timer, mutex, key, answer and effect; sets the default
+// user "user", the screen and an empty command line. The clock keeps its value.
+void HostResetDesktop();
+// The program file is "V:\\vellumar.exe" (or on the drive given): the drive's
+// root is realFolder on this machine.
+void HostSetProgramFolder(const std::string& realFolder, char drive = 'V');
+void HostSetModulePath(const std::string& path);
+void HostSetUserName(const std::string& name, bool available = true);
+
+// ---- the clock ----------------------------------------------------------------
+// Sets the wall clock (the weekday is computed from the date).
+void HostSetClock(int year, int month, int day, int hour, int minute, int second, int millis = 0);
+SYSTEMTIME HostClock();
+// Moves the clock on by ms milliseconds without running anything.
+void HostAdvanceClock(int64_t ms);
+
+// ---- the program as a process -----------------------------------------------
+// The routine that a process runs; set once by whoever links the program.
+void HostSetProgramEntry(void (*entry)());
+// Starts the program with the given argument text (the command line is the
+// quoted module path, a blank and args) and lets it run until it waits for
+// messages or ends. Returns whether it is still running.
+bool HostStartProgram(const std::string& args);
+bool HostProgramRunning();
+uint32_t HostExitCode();
+// Time passes second by second with the program running; due timers fire.
+void HostRunSeconds(int64_t seconds);
+// Time passes with the PC off or asleep: the clock jumps, nothing runs.
+void HostOffSeconds(int64_t seconds);
+// The process ends at once; nothing more is written.
+void HostKillProgram();
+// Posts a message to the program's status window (the first top-level window
+// of class "NORMAL0") and lets the program run until it waits again.
+void HostSendToMain(uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Same, to any window.
+void HostDeliver(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Lets the program process whatever is queued.
+void HostSettle();
+
+// ---- input ----------------------------------------------------------------------
+// The next message box is answered with this button id (IDOK, IDYES, ...).
+void HostQueueAnswer(int button);
+void HostSetKey(int virtualKey, bool down);
+// Another program holds the named mutex (a first instance, say).
+void HostHoldMutex(const std::string& name);
+
+// ---- what the program did and shows ------------------------------------------
+const std::vector<HostEffect>& HostEffects();
+void HostClearEffects();
+// Called for each new effect as it happens (the simulator prints them).
+void HostSetEffectListener(std::function<void(const HostEffect&)> listener);
+void HostRecordEffect(const std::string& kind, std::vector<std::string> fields, const std::string& result = "");
+// Top-level windows in creation order, and a window's child controls.
+std::vector<HostWindowView> HostTopWindows();
+HostWindowView HostFindWindow(const std::string& className);
+std::vector<HostWindowView> HostChildren(WindowHandle window);
+std::vector<std::string> HostMenuEntries(MenuHandle menu);
+bool HostTimerRunning(WindowHandle window, uintptr_t id);
+// The font a handle stands for (for checks of what the user sees).
+FontSpec HostFontSpec(FontHandle font);
+bool HostFontAlive(FontHandle font);
+
+// Shift-JIS to UTF-8, for readable output.
+std::string HostToUtf8(const std::string& sjis);
+// UTF-8 to Shift-JIS, for scripts and tests that give texts.
+std::string HostFromUtf8(const std::string& utf8);

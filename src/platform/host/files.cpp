@@ -1,0 +1,371 @@
+// The host's file layer: Windows-style paths on real POSIX files, with emulated sharing and injectable faults.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/host/host_files.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct OpenFile {
+    int fd;
+    uint32_t access;
+    uint32_t share;
+    dev_t device;
+    ino_t inode;
+    std::string mapped;
+    bool held;  // opened by "another program" through HostHoldFile
+};
+
+struct OpenFault {
+    std::string mapped;
+    bool always;
+};
+
+// One lock over the whole layer: file calls come from several threads, and
+// the sharing check and the open must happen as one step.
+std::mutex filesLock;
+std::map<uintptr_t, OpenFile> openFiles;
+uintptr_t nextHandle = 1;
+std::map<char, std::string> driveRoots;
+std::vector<OpenFault> openFaults;
+int writeCountdown = 0;
+bool writeFailFromThenOn = false;
+bool writesFailing = false;
+bool renamesRefused = false;
+
+std::string MapLocked(const char* path) {
+    if (path == nullptr) return std::string();
+    std::string mapped;
+    const char* rest = path;
+    if (std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') {
+        const auto root = driveRoots.find(static_cast<char>(std::toupper(static_cast<unsigned char>(path[0]))));
+        if (root == driveRoots.end()) return std::string();
+        mapped = root->second;
+        while (mapped.size() > 1 && mapped.back() == '/') mapped.pop_back();
+        rest = path + 2;
+        if (*rest != '\\' && *rest != '/') mapped += '/';
+    }
+    // A trail byte may be 0x5C; only a one-byte backslash separates folders.
+    for (const char* p = rest; *p != '\0'; ++p) {
+        if (OsIsDBCSLeadByte(static_cast<uint8_t>(*p)) && p[1] != '\0') {
+            mapped += p[0];
+            mapped += p[1];
+            ++p;
+        } else {
+            mapped += *p == '\\' ? '/' : *p;
+        }
+    }
+    return mapped;
+}
+
+bool Identity(const std::string& mapped, dev_t* device, ino_t* inode) {
+    struct stat info;
+    if (stat(mapped.c_str(), &info) != 0) return false;
+    *device = info.st_dev;
+    *inode = info.st_ino;
+    return true;
+}
+
+// Windows' rule: each side must share what the other asks for.
+bool SharingAllows(const OpenFile& open, uint32_t access, uint32_t share) {
+    if ((access & kFileRead) && !(open.share & kShareRead)) return false;
+    if ((access & kFileWrite) && !(open.share & kShareWrite)) return false;
+    if ((open.access & kFileRead) && !(share & kShareRead)) return false;
+    if ((open.access & kFileWrite) && !(share & kShareWrite)) return false;
+    return true;
+}
+
+bool OpenAllowed(const std::string& mapped, uint32_t access, uint32_t share) {
+    dev_t device;
+    ino_t inode;
+    if (!Identity(mapped, &device, &inode)) return true;
+    for (const auto& entry : openFiles) {
+        const OpenFile& open = entry.second;
+        if (open.device == device && open.inode == inode && !SharingAllows(open, access, share)) return false;
+    }
+    return true;
+}
+
+// Renaming or deleting needs every open of the file to share deletion.
+bool DeleteAllowed(const std::string& mapped) {
+    dev_t device;
+    ino_t inode;
+    if (!Identity(mapped, &device, &inode)) return true;
+    for (const auto& entry : openFiles) {
+        const OpenFile& open = entry.second;
+        if (open.device == device && open.inode == inode && !(open.share & kShareDelete)) return false;
+    }
+    return true;
+}
+
+bool TakeOpenFault(const std::string& mapped) {
+    for (auto fault = openFaults.begin(); fault != openFaults.end(); ++fault) {
+        if (fault->mapped != mapped) continue;
+        if (!fault->always) openFaults.erase(fault);
+        return true;
+    }
+    return false;
+}
+
+bool TakeWriteFault() {
+    if (writesFailing) return true;
+    if (writeCountdown > 0 && --writeCountdown == 0) {
+        writesFailing = writeFailFromThenOn;
+        return true;
+    }
+    return false;
+}
+
+OpenFile* Find(FileHandle file) {
+    const auto entry = openFiles.find(reinterpret_cast<uintptr_t>(file));
+    if (entry == openFiles.end() || entry->second.held) return nullptr;
+    return &entry->second;
+}
+
+int OpenFlags(uint32_t access, uint32_t disposition) {
+    int flags = O_CLOEXEC;
+    if ((access & kFileRead) && (access & kFileWrite)) flags |= O_RDWR;
+    else if (access & kFileWrite) flags |= O_WRONLY;
+    else flags |= O_RDONLY;
+    if (disposition == kCreateAlways) flags |= O_CREAT | O_TRUNC;
+    if (disposition == kOpenAlways) flags |= O_CREAT;
+    return flags;
+}
+
+// Opens and records the file; 0 when it cannot be opened.
+uintptr_t OpenLocked(const std::string& mapped, uint32_t access, uint32_t share, uint32_t disposition, bool held) {
+    if (mapped.empty()) return 0;
+    if (disposition != kCreateAlways && disposition != kOpenExisting && disposition != kOpenAlways) return 0;
+    if (!OpenAllowed(mapped, access, share)) return 0;
+    const int fd = open(mapped.c_str(), OpenFlags(access, disposition), 0666);
+    if (fd < 0) return 0;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        close(fd);
+        return 0;
+    }
+    const uintptr_t handle = nextHandle++;
+    openFiles[handle] = OpenFile{fd, access, share, info.st_dev, info.st_ino, mapped, held};
+    return handle;
+}
+
+uint32_t NextThreadNumber() {
+    static std::atomic<uint32_t> counter{0};
+    return ++counter;
+}
+
+}  // namespace
+
+// ---- controls -------------------------------------------------------------
+
+void HostSetDriveRoot(char drive, const std::string& realFolder) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    driveRoots[static_cast<char>(std::toupper(static_cast<unsigned char>(drive)))] = realFolder;
+}
+
+void HostClearDriveRoots() {
+    std::lock_guard<std::mutex> hold(filesLock);
+    driveRoots.clear();
+}
+
+std::string HostMapPath(const char* path) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    return MapLocked(path);
+}
+
+void HostFailOpen(const char* path, bool always) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    openFaults.push_back(OpenFault{MapLocked(path), always});
+}
+
+void HostFailWrite(int nth, bool fromThenOn) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    writeCountdown = nth > 0 ? nth : 0;
+    writeFailFromThenOn = fromThenOn;
+    writesFailing = false;
+}
+
+void HostRefuseRenames(bool refuse) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    renamesRefused = refuse;
+}
+
+bool HostHoldFile(const char* path, uint32_t share) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    return OpenLocked(MapLocked(path), kFileRead | kFileWrite, share, kOpenExisting, true) != 0;
+}
+
+void HostReleaseFile(const char* path) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    const std::string mapped = MapLocked(path);
+    dev_t device;
+    ino_t inode;
+    const bool known = Identity(mapped, &device, &inode);
+    for (auto entry = openFiles.begin(); entry != openFiles.end();) {
+        const OpenFile& open = entry->second;
+        const bool same = open.mapped == mapped || (known && open.device == device && open.inode == inode);
+        if (open.held && same) {
+            close(open.fd);
+            entry = openFiles.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+}
+
+void HostResetFileFaults() {
+    std::lock_guard<std::mutex> hold(filesLock);
+    openFaults.clear();
+    writeCountdown = 0;
+    writeFailFromThenOn = false;
+    writesFailing = false;
+    renamesRefused = false;
+    for (auto entry = openFiles.begin(); entry != openFiles.end();) {
+        if (entry->second.held) {
+            close(entry->second.fd);
+            entry = openFiles.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+}
+
+int HostOpenFileCount() {
+    std::lock_guard<std::mutex> hold(filesLock);
+    int count = 0;
+    for (const auto& entry : openFiles)
+        if (!entry.second.held) ++count;
+    return count;
+}
+
+// ---- the platform interface -----------------------------------------------
+
+FileHandle OsCreateFile(const char* path, uint32_t access, uint32_t share, uint32_t disposition) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    const std::string mapped = MapLocked(path);
+    if (TakeOpenFault(mapped)) return nullptr;
+    return reinterpret_cast<FileHandle>(OpenLocked(mapped, access, share, disposition, false));
+}
+
+bool OsReadFile(FileHandle file, void* buffer, size_t size, size_t* done) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    if (done != nullptr) *done = 0;
+    OpenFile* open = Find(file);
+    if (open == nullptr || !(open->access & kFileRead)) return false;
+    size_t total = 0;
+    while (total < size) {
+        const ssize_t got = read(open->fd, static_cast<char*>(buffer) + total, size - total);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) break;
+        total += static_cast<size_t>(got);
+    }
+    if (done != nullptr) *done = total;
+    return true;
+}
+
+bool OsWriteFile(FileHandle file, const void* data, size_t size, size_t* done) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    if (done != nullptr) *done = 0;
+    OpenFile* open = Find(file);
+    if (open == nullptr || !(open->access & kFileWrite)) return false;
+    const bool fail = TakeWriteFault();
+    const size_t wanted = fail ? size / 2 : size;
+    size_t total = 0;
+    while (total < wanted) {
+        const ssize_t put = write(open->fd, static_cast<const char*>(data) + total, wanted - total);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) break;
+        total += static_cast<size_t>(put);
+    }
+    if (done != nullptr) *done = total;
+    return !fail && total == size;
+}
+
+bool OsSeekEnd(FileHandle file) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    OpenFile* open = Find(file);
+    return open != nullptr && lseek(open->fd, 0, SEEK_END) >= 0;
+}
+
+int64_t OsGetFileSize(FileHandle file) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    OpenFile* open = Find(file);
+    struct stat info;
+    if (open == nullptr || fstat(open->fd, &info) != 0) return -1;
+    return static_cast<int64_t>(info.st_size);
+}
+
+// The simulated machine never loses power, so the data need not be forced to
+// the disk; a flush only checks that the handle could be flushed.
+bool OsFlushFile(FileHandle file) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    OpenFile* open = Find(file);
+    return open != nullptr && (open->access & kFileWrite);
+}
+
+void OsCloseFile(FileHandle file) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    OpenFile* open = Find(file);
+    if (open == nullptr) return;
+    close(open->fd);
+    openFiles.erase(reinterpret_cast<uintptr_t>(file));
+}
+
+bool OsReplaceByRename(const char* from, const char* to) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    if (renamesRefused) return false;
+    const std::string source = MapLocked(from);
+    const std::string target = MapLocked(to);
+    if (source.empty() || target.empty() || !DeleteAllowed(source) || !DeleteAllowed(target)) return false;
+    return rename(source.c_str(), target.c_str()) == 0;
+}
+
+bool OsRenameFile(const char* from, const char* to) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    if (renamesRefused) return false;
+    const std::string source = MapLocked(from);
+    const std::string target = MapLocked(to);
+    if (source.empty() || target.empty() || !DeleteAllowed(source)) return false;
+    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the no-replace flag: the lock keeps our own calls
+    // from slipping between the test and the rename.
+    struct stat info;
+    if (lstat(target.c_str(), &info) == 0) return false;
+    return rename(source.c_str(), target.c_str()) == 0;
+}
+
+bool OsDeleteFile(const char* path) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    const std::string mapped = MapLocked(path);
+    if (mapped.empty() || !DeleteAllowed(mapped)) return false;
+    struct stat info;
+    if (stat(mapped.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+    return unlink(mapped.c_str()) == 0;
+}
+
+uint32_t OsCurrentThreadId() {
+    thread_local const uint32_t number = NextThreadNumber();
+    return number;
+}
+
+bool OsSetCurrentDirectory(const char* path) {
+    std::string mapped;
+    {
+        std::lock_guard<std::mutex> hold(filesLock);
+        mapped = MapLocked(path);
+    }
+    return !mapped.empty() && chdir(mapped.c_str()) == 0;
+}

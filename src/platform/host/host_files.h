@@ -1,0 +1,33 @@
+// Controls of the host's file layer for tests and the simulator: drive mapping, sharing, injected faults.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+// The program names files the Windows way. "X:\..." is looked up here (the
+// letter in either case); other paths have their backslashes turned into '/'
+// and are relative to the real current directory (a leading '\' or '/' names
+// a real absolute path).
+void HostSetDriveRoot(char drive, const std::string& realFolder);
+void HostClearDriveRoots();
+// The real path a program path stands for; empty when its drive is not mapped
+// (every file call on it then fails).
+std::string HostMapPath(const char* path);
+
+// The next open of path fails (once), or every open from now on (always).
+void HostFailOpen(const char* path, bool always);
+// The nth OsWriteFile from now (1: the next one) fails after storing the first
+// half of its bytes, as a full disk would; fromThenOn: every later one too.
+void HostFailWrite(int nth, bool fromThenOn);
+// OsReplaceByRename and OsRenameFile fail while set.
+void HostRefuseRenames(bool refuse);
+// Opens path as another program would, with the given sharing, until
+// HostReleaseFile. False when the file does not exist or cannot be opened.
+bool HostHoldFile(const char* path, uint32_t share = kShareNone);
+void HostReleaseFile(const char* path);
+// Every fault off and every held file released; drive roots stay.
+void HostResetFileFaults();
+// Files opened through OsCreateFile and not yet closed (held files excluded).
+int HostOpenFileCount();

@@ -1,0 +1,163 @@
+// The one door to the operating system: every call the program makes to Windows, as our own interface.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Opaque handles. The win32 backend casts them to the real handle types; the
+// host backend uses them as numbers of its simulated objects.
+struct OsWindowTag;
+struct OsFontTag;
+struct OsBrushTag;
+struct OsMenuTag;
+struct OsIconTag;
+struct OsFileTag;
+struct OsMutexTag;
+using WindowHandle = OsWindowTag*;
+using FontHandle = OsFontTag*;
+using BrushHandle = OsBrushTag*;
+using MenuHandle = OsMenuTag*;
+using IconHandle = OsIconTag*;
+using FileHandle = OsFileTag*;
+using MutexHandle = OsMutexTag*;
+
+// The local wall-clock reading, field for field as Windows gives it.
+struct SYSTEMTIME {
+    uint16_t wYear;
+    uint16_t wMonth;
+    uint16_t wDayOfWeek;
+    uint16_t wDay;
+    uint16_t wHour;
+    uint16_t wMinute;
+    uint16_t wSecond;
+    uint16_t wMilliseconds;
+};
+
+// A font as CreateFontA / CreateFontIndirectA take it (the LOGFONTA fields).
+struct FontSpec {
+    int32_t height;
+    int32_t width;
+    int32_t escapement;
+    int32_t orientation;
+    int32_t weight;
+    uint8_t italic;
+    uint8_t underline;
+    uint8_t strikeOut;
+    uint8_t charSet;
+    uint8_t outPrecision;
+    uint8_t clipPrecision;
+    uint8_t quality;
+    uint8_t pitchAndFamily;
+    char faceName[32];
+};
+
+struct OsRect {
+    int32_t left, top, right, bottom;
+};
+
+using WindowProc = intptr_t (*)(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// ---- time -------------------------------------------------------------------
+void OsGetLocalTime(SYSTEMTIME* out);
+uint32_t OsGetTickCount();
+
+// ---- process ----------------------------------------------------------------
+const char* OsGetCommandLine();
+// Full path of the program file, at most cap - 1 bytes, always terminated.
+void OsGetModuleFileName(char* out, size_t cap);
+bool OsSetCurrentDirectory(const char* path);
+// Creates (or opens) the named mutex; alreadyExists tells whether another
+// process made it first. The handle stays open until the process ends.
+MutexHandle OsCreateMutex(const char* name, bool* alreadyExists);
+// GetAsyncKeyState: negative while the key is down.
+int16_t OsGetAsyncKeyState(int virtualKey);
+// The logged-on user's name into out (capacity cap, terminator included);
+// out is left untouched when the name is not available.
+bool OsGetUserName(char* out, size_t cap);
+// Whether byte b opens a double-byte character of the ANSI code page (932).
+bool OsIsDBCSLeadByte(uint8_t b);
+[[noreturn]] void OsExitProcess(uint32_t code);
+
+// ---- files ------------------------------------------------------------------
+enum OsFileAccess : uint32_t { kFileRead = 1, kFileWrite = 2 };
+enum OsFileShare : uint32_t { kShareNone = 0, kShareRead = 1, kShareWrite = 2, kShareDelete = 4 };
+enum OsFileDisposition : uint32_t {
+    kCreateAlways = 2,  // create or truncate
+    kOpenExisting = 3,
+    kOpenAlways = 4,    // open or create, keep the content
+};
+// Null when the file cannot be opened.
+FileHandle OsCreateFile(const char* path, uint32_t access, uint32_t share, uint32_t disposition);
+bool OsReadFile(FileHandle file, void* buffer, size_t size, size_t* done);
+bool OsWriteFile(FileHandle file, const void* data, size_t size, size_t* done);
+bool OsSeekEnd(FileHandle file);
+int64_t OsGetFileSize(FileHandle file);  // -1 on failure
+bool OsFlushFile(FileHandle file);
+void OsCloseFile(FileHandle file);
+// Rename, replacing an existing target (MoveFileEx with REPLACE_EXISTING and WRITE_THROUGH).
+bool OsReplaceByRename(const char* from, const char* to);
+// Plain rename; fails when the target exists.
+bool OsRenameFile(const char* from, const char* to);
+bool OsDeleteFile(const char* path);
+// A number that differs between threads of one process, for unique temporary names.
+uint32_t OsCurrentThreadId();
+
+// ---- windows and messages ---------------------------------------------------
+struct OsWindowClass {
+    const char* name;
+    WindowProc proc;  // null: every message goes to the default procedure
+    uint32_t style;
+    IconHandle icon;
+    IconHandle smallIcon;
+    BrushHandle background;
+};
+bool OsRegisterClass(const OsWindowClass& cls);
+WindowHandle OsCreateWindow(uint32_t exStyle, const char* className, const char* title, uint32_t style,
+                            int32_t x, int32_t y, int32_t w, int32_t h, WindowHandle parent, uintptr_t idOrMenu);
+bool OsDestroyWindow(WindowHandle window);
+bool OsShowWindow(WindowHandle window, int command);
+bool OsIsWindowVisible(WindowHandle window);
+bool OsSetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x, int32_t y, int32_t w, int32_t h,
+                    uint32_t flags);
+bool OsGetWindowRect(WindowHandle window, OsRect* out);
+WindowHandle OsGetDlgItem(WindowHandle window, int id);
+bool OsSetDlgItemText(WindowHandle window, int id, const char* text);
+intptr_t OsSendMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+bool OsPostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+intptr_t OsDefWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+void OsPostQuitMessage(int code);
+// GetMessageA, then TranslateMessage and DispatchMessageA; false when
+// GetMessageA returned 0 (quit) or -1 (error).
+bool OsPumpMessage();
+bool OsSetTimer(WindowHandle window, uintptr_t id, uint32_t milliseconds);
+bool OsKillTimer(WindowHandle window, uintptr_t id);
+
+// ---- GDI, icons, menus ------------------------------------------------------
+FontHandle OsCreateFont(const FontSpec& spec);
+BrushHandle OsCreateSolidBrush(uint32_t colour);
+uint32_t OsGetSysColor(int index);
+void OsDeleteFont(FontHandle font);
+void OsDeleteBrush(BrushHandle brush);
+// The program's icon resource of that id, shared, at the given size.
+IconHandle OsLoadProgramIcon(int resourceId, int cx, int cy);
+IconHandle OsLoadSystemIcon(int id);  // IDI_APPLICATION, IDI_WINLOGO
+int OsGetSystemMetrics(int index);
+void OsSetClassSmallIcon(WindowHandle window, IconHandle icon);
+MenuHandle OsCreatePopupMenu();
+// InsertMenuItemA by position; a null text makes a separator.
+bool OsInsertMenuItem(MenuHandle menu, uint32_t position, uint32_t commandId, const char* text);
+// DeleteMenu by position (byPosition) or by command.
+bool OsDeleteMenu(MenuHandle menu, uint32_t item, bool byPosition);
+bool OsDestroyMenu(MenuHandle menu);
+
+// WM_CTLCOLORSTATIC: sets text and background colour into the device context
+// given as wParam; the result is the brush, returned as the message's result.
+intptr_t OsColourStatic(uintptr_t deviceContext, uint32_t textColour, uint32_t backgroundColour, BrushHandle brush);
+
+// ---- shell ------------------------------------------------------------------
+// ShellExecuteA without owner, default verb, empty parameters, no directory.
+void OsShellExecute(const char* file, int show);
+
+// ---- message boxes ----------------------------------------------------------
+// MessageBoxA without owner; returns the button id.
+int OsMessageBox(const char* text, const char* caption, uint32_t flags);

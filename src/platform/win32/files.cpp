@@ -1,0 +1,102 @@
+// The win32 file layer: each call one or two kernel32 file functions.
+#include "platform/win32/win.h"
+
+namespace {
+
+HANDLE Hf(FileHandle file) {
+    return reinterpret_cast<HANDLE>(file);
+}
+
+// ReadFile and WriteFile take 32-bit sizes; larger requests go in pieces.
+constexpr size_t kMaxPiece = 0x40000000u;
+
+}  // namespace
+
+FileHandle OsCreateFile(const char* path, uint32_t access, uint32_t share, uint32_t disposition) {
+    DWORD desired = 0;
+    if (access & kFileRead) desired |= GENERIC_READ;
+    if (access & kFileWrite) desired |= GENERIC_WRITE;
+    DWORD sharing = 0;
+    if (share & kShareRead) sharing |= FILE_SHARE_READ;
+    if (share & kShareWrite) sharing |= FILE_SHARE_WRITE;
+    if (share & kShareDelete) sharing |= FILE_SHARE_DELETE;
+    HANDLE file = CreateFileA(path, desired, sharing, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    return reinterpret_cast<FileHandle>(file);
+}
+
+bool OsReadFile(FileHandle file, void* buffer, size_t size, size_t* done) {
+    size_t total = 0;
+    bool ok = true;
+    while (total < size) {
+        const DWORD piece = static_cast<DWORD>(size - total < kMaxPiece ? size - total : kMaxPiece);
+        DWORD got = 0;
+        if (!ReadFile(Hf(file), static_cast<char*>(buffer) + total, piece, &got, nullptr)) {
+            ok = false;
+            break;
+        }
+        total += got;
+        if (got < piece) break;  // end of file
+    }
+    if (done != nullptr) *done = total;
+    return ok;
+}
+
+bool OsWriteFile(FileHandle file, const void* data, size_t size, size_t* done) {
+    size_t total = 0;
+    bool ok = true;
+    while (total < size) {
+        const DWORD piece = static_cast<DWORD>(size - total < kMaxPiece ? size - total : kMaxPiece);
+        DWORD put = 0;
+        if (!WriteFile(Hf(file), static_cast<const char*>(data) + total, piece, &put, nullptr) || put == 0) {
+            ok = false;
+            break;
+        }
+        total += put;
+    }
+    if (done != nullptr) *done = total;
+    return ok && total == size;
+}
+
+bool OsSeekEnd(FileHandle file) {
+    LONG high = 0;
+    SetLastError(NO_ERROR);  // a size of 0xFFFFFFFF is only an error if the call says so
+    const DWORD low = SetFilePointer(Hf(file), 0, &high, FILE_END);
+    return !(low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR);
+}
+
+int64_t OsGetFileSize(FileHandle file) {
+    DWORD high = 0;
+    SetLastError(NO_ERROR);
+    const DWORD low = GetFileSize(Hf(file), &high);
+    if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return -1;
+    return (static_cast<int64_t>(high) << 32) | low;
+}
+
+bool OsFlushFile(FileHandle file) {
+    return FlushFileBuffers(Hf(file)) != 0;
+}
+
+void OsCloseFile(FileHandle file) {
+    if (file != nullptr) CloseHandle(Hf(file));
+}
+
+bool OsReplaceByRename(const char* from, const char* to) {
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool OsRenameFile(const char* from, const char* to) {
+    return MoveFileA(from, to) != 0;
+}
+
+bool OsDeleteFile(const char* path) {
+    return DeleteFileA(path) != 0;
+}
+
+uint32_t OsCurrentThreadId() {
+    return GetCurrentThreadId();
+}
+
+bool OsSetCurrentDirectory(const char* path) {
+    return SetCurrentDirectoryA(path) != 0;
+}

@@ -1,0 +1,78 @@
+// Message numbers, styles and flag values the program uses, as Windows defines them.
+#pragma once
+
+#include <cstdint>
+
+// Never included by the win32 backend, where <windows.h> defines the same names as macros.
+
+// messages
+constexpr uint32_t WM_CREATE = 0x0001;
+constexpr uint32_t WM_DESTROY = 0x0002;
+constexpr uint32_t WM_CLOSE = 0x0010;
+constexpr uint32_t WM_QUIT = 0x0012;
+constexpr uint32_t WM_ENDSESSION = 0x0016;
+constexpr uint32_t WM_SETFONT = 0x0030;
+constexpr uint32_t WM_NCLBUTTONDOWN = 0x00A1;
+constexpr uint32_t WM_COMMAND = 0x0111;
+constexpr uint32_t WM_TIMER = 0x0113;
+constexpr uint32_t WM_CTLCOLORSTATIC = 0x0138;
+constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
+constexpr uint32_t WM_RBUTTONDOWN = 0x0204;
+constexpr uint32_t WM_POWERBROADCAST = 0x0218;
+constexpr uint32_t WM_USER = 0x0400;
+
+// window styles
+constexpr uint32_t WS_POPUP = 0x80000000u;
+constexpr uint32_t WS_CHILD = 0x40000000u;
+constexpr uint32_t WS_VISIBLE = 0x10000000u;
+constexpr uint32_t WS_EX_TOOLWINDOW = 0x00000080u;
+constexpr uint32_t WS_EX_LAYERED = 0x00080000u;
+constexpr int32_t CW_USEDEFAULT = static_cast<int32_t>(0x80000000u);
+
+// class styles
+constexpr uint32_t CS_VREDRAW = 0x0001;
+constexpr uint32_t CS_HREDRAW = 0x0002;
+constexpr uint32_t CS_DBLCLKS = 0x0008;
+
+// ShowWindow
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWMAXIMIZED = 3;
+constexpr int SW_SHOW = 5;
+
+// message boxes
+constexpr uint32_t MB_OK = 0x0;
+constexpr uint32_t MB_OKCANCEL = 0x1;
+constexpr uint32_t MB_YESNOCANCEL = 0x3;
+constexpr uint32_t MB_YESNO = 0x4;
+constexpr uint32_t MB_ICONHAND = 0x10;
+constexpr uint32_t MB_ICONINFORMATION = 0x40;
+constexpr uint32_t MB_SETFOREGROUND = 0x10000;
+constexpr uint32_t MB_TOPMOST = 0x40000;
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// keys
+constexpr int VK_END = 0x23;
+
+// system metrics and colours
+constexpr int SM_CXSMICON = 49;
+constexpr int SM_CYSMICON = 50;
+constexpr int COLOR_BTNFACE = 15;
+constexpr int IDI_APPLICATION = 32512;
+constexpr int IDI_WINLOGO = 32517;
+
+// fonts
+constexpr uint8_t SHIFTJIS_CHARSET = 128;
+constexpr uint8_t OUT_STROKE_PRECIS = 3;
+constexpr uint8_t CLIP_STROKE_PRECIS = 2;
+constexpr uint8_t DRAFT_QUALITY = 1;
+constexpr uint8_t CLEARTYPE_QUALITY = 5;
+constexpr uint8_t FIXED_PITCH = 1;
+constexpr uint8_t FF_SWISS = 0x20;
+constexpr uint8_t FF_MODERN = 0x30;
+
+// errors
+constexpr uint32_t ERROR_ALREADY_EXISTS = 183;

@@ -1,0 +1,4 @@
+// The release-password flow.
+#include "restriction/restriction.h"
+
+void RequestRelease() {}

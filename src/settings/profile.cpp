@@ -1,0 +1,235 @@
+// Private-profile (INI) rules over a whole file's bytes, the same in both builds.
+#include "settings/profile.h"
+
+#include <cstddef>
+
+namespace {
+
+// One line of the file: its text [begin, end) and its own terminator [end, next).
+struct ProfileLine {
+    size_t begin;
+    size_t end;
+    size_t next;
+};
+
+enum class LineKind { Blank, Comment, Header, Key, Other };
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view text) {
+    size_t first = 0;
+    while (first < text.size() && IsBlank(text[first])) ++first;
+    size_t last = text.size();
+    while (last > first && IsBlank(text[last - 1])) --last;
+    return text.substr(first, last - first);
+}
+
+std::string_view CutAtNul(std::string_view text) {
+    const size_t nul = text.find('\0');
+    return nul == std::string_view::npos ? text : text.substr(0, nul);
+}
+
+// CR LF, LF and a lone CR all end a line.
+bool NextLine(std::string_view content, size_t pos, ProfileLine* line) {
+    if (pos >= content.size()) return false;
+    size_t end = content.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) {
+        *line = {pos, content.size(), content.size()};
+        return true;
+    }
+    size_t next = end + 1;
+    if (content[end] == '\r' && next < content.size() && content[next] == '\n') ++next;
+    *line = {pos, end, next};
+    return true;
+}
+
+std::string_view TextOf(std::string_view content, const ProfileLine& line) {
+    return content.substr(line.begin, line.end - line.begin);
+}
+
+LineKind KindOf(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    if (i == text.size()) return LineKind::Blank;
+    if (text[i] == ';') return LineKind::Comment;
+    if (text[i] == '[') return LineKind::Header;
+    if (text.find('=') != std::string_view::npos) return LineKind::Key;
+    return LineKind::Other;
+}
+
+// The name of a header line: from after '[' to the last ']' of the line, or to
+// its end. The walk steps over double-byte characters, so a trail byte 0x5D
+// is not taken for the bracket.
+std::string_view HeaderName(std::string_view text) {
+    size_t start = text.find('[') + 1;
+    size_t stop = text.size();
+    for (size_t i = start; i < text.size();) {
+        const uint8_t b = static_cast<uint8_t>(text[i]);
+        if (IsLeadByte932(b) && i + 1 < text.size()) {
+            i += 2;
+            continue;
+        }
+        if (b == ']') stop = i;
+        ++i;
+    }
+    return Trim(text.substr(start, stop - start));
+}
+
+std::string_view KeyName(std::string_view text) {
+    return Trim(text.substr(0, text.find('=')));
+}
+
+std::string_view KeyValue(std::string_view text) {
+    return Trim(CutAtNul(text.substr(text.find('=') + 1)));
+}
+
+// Where the first section of that name is: its header line. False when absent.
+bool FindSection(std::string_view content, std::string_view section, ProfileLine* header) {
+    ProfileLine line;
+    for (size_t pos = 0; NextLine(content, pos, &line); pos = line.next) {
+        const std::string_view text = TextOf(content, line);
+        if (KindOf(text) == LineKind::Header && ProfileNamesEqual(HeaderName(text), section)) {
+            *header = line;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first key line of that name in the section whose header is given, and
+// the section's last non-blank line (the header when it has none).
+bool FindKey(std::string_view content, const ProfileLine& header, std::string_view key, ProfileLine* found,
+             ProfileLine* lastNonBlank) {
+    *lastNonBlank = header;
+    ProfileLine line;
+    for (size_t pos = header.next; NextLine(content, pos, &line); pos = line.next) {
+        const std::string_view text = TextOf(content, line);
+        const LineKind kind = KindOf(text);
+        if (kind == LineKind::Header) return false;
+        if (kind == LineKind::Key && ProfileNamesEqual(KeyName(text), key)) {
+            *found = line;
+            return true;
+        }
+        if (kind != LineKind::Blank) *lastNonBlank = line;
+    }
+    return false;
+}
+
+// New lines follow the file's first line ending; CR LF when it has none.
+std::string_view NewLineOf(std::string_view content) {
+    const size_t end = content.find_first_of("\r\n");
+    if (end == std::string_view::npos) return "\r\n";
+    if (content[end] == '\n') return "\n";
+    if (end + 1 < content.size() && content[end + 1] == '\n') return "\r\n";
+    return "\r";
+}
+
+uint8_t FoldAscii(uint8_t b) {
+    return (b >= 'a' && b <= 'z') ? static_cast<uint8_t>(b - 'a' + 'A') : b;
+}
+
+}  // namespace
+
+bool IsLeadByte932(uint8_t b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+bool ProfileNamesEqual(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size();) {
+        const uint8_t x = static_cast<uint8_t>(a[i]);
+        const uint8_t y = static_cast<uint8_t>(b[i]);
+        if (IsLeadByte932(x) && i + 1 < a.size()) {
+            if (x != y || a[i + 1] != b[i + 1]) return false;
+            i += 2;
+            continue;
+        }
+        if (FoldAscii(x) != FoldAscii(y)) return false;
+        ++i;
+    }
+    return true;
+}
+
+bool ProfileGetValue(std::string_view content, std::string_view section, std::string_view key,
+                     std::string_view* value) {
+    ProfileLine header, found, lastNonBlank;
+    if (!FindSection(content, section, &header)) return false;
+    if (!FindKey(content, header, key, &found, &lastNonBlank)) return false;
+    *value = KeyValue(TextOf(content, found));
+    return true;
+}
+
+std::string ProfileSetValue(std::string_view content, std::string_view section, std::string_view key,
+                            std::string_view value) {
+    const std::string_view newLine = NewLineOf(content);
+    std::string result;
+    result.reserve(content.size() + section.size() + key.size() + value.size() + 8);
+    ProfileLine header, found, lastNonBlank;
+    if (!FindSection(content, section, &header)) {
+        result.append(content);
+        if (!content.empty() && content.back() != '\r' && content.back() != '\n') result.append(newLine);
+        result.append("[").append(section).append("]").append(newLine);
+        result.append(key).append("=").append(value).append(newLine);
+        return result;
+    }
+    if (FindKey(content, header, key, &found, &lastNonBlank)) {
+        // The key keeps its spelling from the file; only the line's text changes.
+        result.append(content.substr(0, found.begin));
+        result.append(KeyName(TextOf(content, found))).append("=").append(value);
+        result.append(content.substr(found.end));
+        return result;
+    }
+    result.append(content.substr(0, lastNonBlank.next));
+    if (lastNonBlank.next == lastNonBlank.end) result.append(newLine);  // the file's last line, unterminated
+    result.append(key).append("=").append(value).append(newLine);
+    result.append(content.substr(lastNonBlank.next));
+    return result;
+}
+
+std::string ProfileDeleteKey(std::string_view content, std::string_view section, std::string_view key,
+                             bool* removed) {
+    ProfileLine header, found, lastNonBlank;
+    *removed = FindSection(content, section, &header) && FindKey(content, header, key, &found, &lastNonBlank);
+    if (!*removed) return std::string(content);
+    std::string result;
+    result.reserve(content.size());
+    result.append(content.substr(0, found.begin));
+    result.append(content.substr(found.next));
+    return result;
+}
+
+std::vector<std::string_view> ProfileSectionLines(std::string_view content, std::string_view section) {
+    std::vector<std::string_view> lines;
+    ProfileLine header;
+    if (!FindSection(content, section, &header)) return lines;
+    ProfileLine line;
+    for (size_t pos = header.next; NextLine(content, pos, &line); pos = line.next) {
+        const std::string_view text = TextOf(content, line);
+        const LineKind kind = KindOf(text);
+        if (kind == LineKind::Header) break;
+        if (kind == LineKind::Blank || kind == LineKind::Comment) continue;
+        const std::string_view handed = CutAtNul(text);
+        if (!handed.empty()) lines.push_back(handed);
+    }
+    return lines;
+}
+
+int32_t ProfileParseInt(std::string_view value, int32_t def) {
+    if (value.empty()) return def;
+    size_t i = 0;
+    const bool negative = value[0] == '-';
+    if (negative) ++i;
+    // Accumulated towards the sign's own limit, so that INT32_MIN is reached exactly.
+    const int64_t limit = negative ? -static_cast<int64_t>(INT32_MIN) : static_cast<int64_t>(INT32_MAX);
+    int64_t magnitude = 0;
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
+        magnitude = magnitude * 10 + (value[i] - '0');
+        if (magnitude > limit) {
+            magnitude = limit;
+            break;
+        }
+    }
+    return static_cast<int32_t>(negative ? -magnitude : magnitude);
+}

@@ -1,0 +1,41 @@
+// Private-profile (INI) rules over a whole file's bytes: look-up, in-place update, key removal, section lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Whether b opens a double-byte character of code page 932. Written here
+// rather than asked of the OS so that both builds parse the file alike.
+bool IsLeadByte932(uint8_t b);
+
+// Section and key names compare with ASCII letters folded; the trail byte of a
+// double-byte character is never folded.
+bool ProfileNamesEqual(std::string_view a, std::string_view b);
+
+// The value of key in the first section named section: blanks trimmed, cut at
+// its first NUL, quotes kept. False when the section or the key is missing.
+bool ProfileGetValue(std::string_view content, std::string_view section, std::string_view key,
+                     std::string_view* value);
+
+// The content with key set to value: the key's line is rewritten in place, a
+// missing key is added after the last non-blank line of its section, a missing
+// section at the end of the file. Every other byte stays as it was.
+std::string ProfileSetValue(std::string_view content, std::string_view section, std::string_view key,
+                            std::string_view value);
+
+// The content without the key's line (its terminator included). *removed
+// tells whether the key was there; the content comes back unchanged if not.
+std::string ProfileDeleteKey(std::string_view content, std::string_view section, std::string_view key,
+                             bool* removed);
+
+// The lines of the first section named section, in file order, without its
+// header, comments and blank lines; each is cut at its first NUL, and a line
+// that is empty after the cut is left out (it would read as the list's end).
+std::vector<std::string_view> ProfileSectionLines(std::string_view content, std::string_view section);
+
+// The integer reading of a value: def when it is empty, else the leading
+// decimal number with an optional '-', 0 without leading digits, saturated
+// at the 32-bit limits.
+int32_t ProfileParseInt(std::string_view value, int32_t def);

@@ -1,0 +1,78 @@
+// Whole-file read and crash-safe whole-file replace, over the platform's file calls.
+#include "settings/safe_file.h"
+
+#include <cstdio>
+
+#include "platform/platform.h"
+
+namespace {
+
+bool ReadAll(FileHandle file, std::string& out) {
+    const int64_t size = OsGetFileSize(file);
+    if (size > 0) out.reserve(static_cast<size_t>(size));
+    // Read to the end rather than trusting the size: the file may grow meanwhile.
+    char chunk[65536];
+    for (;;) {
+        size_t done = 0;
+        if (!OsReadFile(file, chunk, sizeof chunk, &done)) return false;
+        if (done == 0) return true;
+        out.append(chunk, done);
+    }
+}
+
+bool ReadWith(const char* path, uint32_t disposition, std::string& out) {
+    out.clear();
+    FileHandle file = OsCreateFile(path, kFileRead, kShareRead | kShareWrite, disposition);
+    if (file == nullptr) return false;
+    const bool ok = ReadAll(file, out);
+    OsCloseFile(file);
+    if (!ok) out.clear();
+    return ok;
+}
+
+// Every byte of data, however the platform splits the writes.
+bool WriteAll(FileHandle file, const std::string& data) {
+    size_t written = 0;
+    while (written < data.size()) {
+        size_t done = 0;
+        if (!OsWriteFile(file, data.data() + written, data.size() - written, &done) || done == 0) return false;
+        written += done;
+    }
+    return true;
+}
+
+bool WriteNewFile(const char* path, const std::string& data) {
+    FileHandle file = OsCreateFile(path, kFileWrite, kShareNone, kCreateAlways);
+    if (file == nullptr) return false;
+    const bool ok = WriteAll(file, data) && OsFlushFile(file);
+    OsCloseFile(file);
+    return ok;
+}
+
+}  // namespace
+
+bool ReadWholeBytes(const char* path, std::string& out) {
+    return ReadWith(path, kOpenExisting, out);
+}
+
+bool ReadOrCreateBytes(const char* path, std::string& out) {
+    return ReadWith(path, kOpenAlways, out);
+}
+
+bool ReplaceFileSafely(const char* path, const std::string& data) {
+    // Unique per thread, so that two writers never share a temporary.
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".~%u.tmp", static_cast<unsigned>(OsCurrentThreadId()));
+    const std::string temporary = std::string(path) + suffix;
+
+    if (!WriteNewFile(temporary.c_str(), data)) {
+        OsDeleteFile(temporary.c_str());
+        return false;
+    }
+    if (OsReplaceByRename(temporary.c_str(), path)) return true;
+    // The rename was refused (the target held open without delete sharing, say):
+    // rewriting in place is the only way left to store the new content.
+    const bool ok = WriteNewFile(path, data);
+    OsDeleteFile(temporary.c_str());
+    return ok;
+}

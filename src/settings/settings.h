@@ -1,0 +1,127 @@
+// The settings file vellumar.ini: typed access to its keys, the key catalogue and the start-up flags.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Sections.
+inline constexpr const char* SETTING = "SETTING";
+inline constexpr const char* AVERAGE = "AVERAGE";
+inline constexpr const char* ACTION = "ACTION";
+
+// The version the settings file must carry.
+constexpr int32_t kSettingsVersion = 30600;
+
+// Every call goes straight to the file named by AppState.SettingsPath.
+int32_t ReadSettingInt(const char* section, const char* key, int32_t def);
+// Value with blanks trimmed, cut to cap - 1 bytes; def when the key is missing.
+char* ReadSettingText(const char* section, const char* key, const char* def, char* dest, size_t cap);
+bool WriteSettingInt(const char* section, const char* key, int32_t value);
+bool WriteSettingText(const char* section, const char* key, const char* text);
+bool DeleteSettingKey(const char* section, const char* key);
+void AddSettingInt(const char* section, const char* key, int32_t delta);
+// The section's lines, each NUL-terminated, the list ended by one more NUL, in
+// a zero-filled heap buffer stored in *out (free it with std::free). Returns
+// the number of characters copied; 0 (and *out untouched) when there is nothing.
+uint32_t ReadSettingSection(const char* section, char** out);
+
+// Splits a "X:\folder\base.ext" path; each destination is optional (null) and
+// is written only within its capacity.
+void SplitModulePath(const char* path, char* drive, size_t driveCap, char* folder, size_t folderCap, char* base,
+                     size_t baseCap, char* extension, size_t extensionCap);
+// name when it holds a backslash, else the program folder followed by name, in dest.
+const char* ProgramFilePath(const char* name, char* dest, size_t cap);
+// The full path of vellumar.ini beside the program file.
+char* SettingsPath(char* dest, size_t cap);
+// The flags copied into AppState once at start-up.
+void LoadStartFlags();
+
+// Key catalogue.
+namespace key {
+// SETTING
+inline constexpr const char* Ver = "Ver";
+inline constexpr const char* Stop = "Stop";
+inline constexpr const char* wDsp = "wDsp";
+inline constexpr const char* wMov = "wMov";
+inline constexpr const char* mLog = "mLog";
+inline constexpr const char* EndStn = "EndStn";
+inline constexpr const char* EndScr = "EndScr";
+inline constexpr const char* LDay = "LDay";
+inline constexpr const char* LUsr = "LUsr";
+inline constexpr const char* LZero = "LZero";
+inline constexpr const char* LKuu = "LKuu";
+inline constexpr const char* LKai = "LKai";
+inline constexpr const char* DatTim = "DatTim";
+inline constexpr const char* Pass = "Pass";
+inline constexpr const char* wW = "wW";
+inline constexpr const char* wH = "wH";
+inline constexpr const char* wX = "wX";
+inline constexpr const char* wY = "wY";
+inline constexpr const char* wTop = "wTop";
+inline constexpr const char* wTsk = "wTsk";
+inline constexpr const char* wInv = "wInv";
+inline constexpr const char* fHit = "fHit";
+inline constexpr const char* fWit = "fWit";
+inline constexpr const char* fItl = "fItl";
+inline constexpr const char* fNam = "fNam";
+inline constexpr const char* LfHit = "LfHit";
+inline constexpr const char* LfWit = "LfWit";
+inline constexpr const char* LfItl = "LfItl";
+inline constexpr const char* LfNam = "LfNam";
+inline constexpr const char* cTxt = "cTxt";
+inline constexpr const char* cBgd = "cBgd";
+inline constexpr const char* mKhn = "mKhn";
+inline constexpr const char* mSet = "mSet";
+inline constexpr const char* mEnd = "mEnd";
+inline constexpr const char* mStt = "mStt";
+// AVERAGE, named keys
+inline constexpr const char* NxtDayFt = "NxtDayFt";
+inline constexpr const char* Start = "Start";
+inline constexpr const char* Yar = "Yar";
+inline constexpr const char* Mnt = "Mnt";
+inline constexpr const char* SttFt = "SttFt";
+inline constexpr const char* EndFt = "EndFt";
+inline constexpr const char* TdyUse = "TdyUse";
+inline constexpr const char* TdyFrq = "TdyFrq";
+inline constexpr const char* Day = "Day";
+inline constexpr const char* Use = "Use";
+inline constexpr const char* Frq = "Frq";
+inline constexpr const char* DayM = "DayM";
+inline constexpr const char* UseM = "UseM";
+inline constexpr const char* FrqM = "FrqM";
+inline constexpr const char* Fst = "Fst";
+inline constexpr const char* Lst = "Lst";
+inline constexpr const char* FstM = "FstM";
+inline constexpr const char* LstM = "LstM";
+inline constexpr const char* BuLog = "BuLog";
+inline constexpr const char* V360 = "V360";
+inline constexpr const char* VerUp = "VerUp";
+inline constexpr const char* UseV360 = "UseV360";
+inline constexpr const char* Splt = "Splt";
+inline constexpr const char* Rendo = "Rendo";
+}  // namespace key
+
+// Defaults the readers pass.
+namespace def {
+constexpr int32_t LUsr = 1;
+constexpr int32_t LKuu = 1;
+constexpr int32_t LKai = 1;
+constexpr int32_t wW = 128;
+constexpr int32_t wH = 62;
+inline constexpr const char* wX = "0";
+inline constexpr const char* wY = "0";
+constexpr int32_t fHit = -16;
+constexpr int32_t fWit = 400;
+inline constexpr const char* fNam = "ＭＳ ゴシック";
+constexpr int32_t LfHit = -16;
+constexpr int32_t LfWit = 400;
+inline constexpr const char* LfNam = "ＭＳ ゴシック";
+constexpr int32_t cBgd = 14215660;  // 0xD8E9EC
+constexpr int32_t Splt = 600;
+}  // namespace def
+
+// Destination sizes of the text keys.
+constexpr size_t kPassCap = 256;
+constexpr size_t kPlaceCap = 36;   // wX, wY
+constexpr size_t kFaceCap = 32;    // fNam, LfNam
+constexpr size_t kBuLogCap = 264;

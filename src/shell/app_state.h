@@ -1,0 +1,75 @@
+// AppState: the one global record of handles, counters, flags and copies of settings.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+// The tray icon record, laid out as the 504-byte NOTIFYICONDATAA on 32-bit
+// Windows. Its tip field is the status text itself.
+struct TrayIconRecord {
+    uint32_t size;              // 504
+    WindowHandle window;
+    uint32_t iconId;            // 0
+    uint32_t flags;             // NIF_MESSAGE | NIF_ICON | NIF_TIP
+    uint32_t callbackMessage;   // TrayCallbackMessage
+    IconHandle icon;
+    char StatusText[128];       // the tip, and the text of the status control
+};
+
+constexpr uint32_t kTrayIconRecordSize = 504;
+constexpr uint32_t TrayCallbackMessage = 0x1000;
+constexpr int kStatusTextControlId = 1000;
+constexpr int kProgramIconId = 101;
+constexpr int kReleasePasswordCap = 256;
+constexpr int kPathCap = 264;
+
+struct AppStateRecord {
+    WindowHandle MainWindow;
+    FontHandle StatusFont;
+    WindowHandle ViewerWindow;
+    FontHandle ViewerControlFont;
+    WindowHandle ReleaseDialogWindow;
+    FontHandle ReleaseDialogFont;
+    BrushHandle BackgroundBrush;
+    MenuHandle TrayMenu;
+    int32_t ElapsedSeconds;
+    int32_t TodayUsedSeconds;
+    int32_t PeriodNumber;
+    int32_t DayStartMinutes;
+    int32_t NextActionDue;
+    char* ScheduleList;
+    uint8_t StatusLayout;
+    uint8_t DragToMove;
+    uint8_t ClickOpensViewer;
+    uint8_t LDay;
+    uint8_t LUsr;
+    uint8_t LZero;
+    uint32_t TextColour;
+    uint32_t BackgroundColour;
+    char ReleasePassword[kReleasePasswordCap];
+    FontHandle ViewerTextFont;
+    uint8_t ViewerLinked;
+    uint8_t SplitDragState;
+    int16_t ViewerSplit;
+    int32_t DragZoneWidth;
+    uint8_t RestrictState;
+    uint8_t EndOnSuspend;
+    uint8_t EndOnScreenSaver;
+    uint8_t PauseReason;
+    uint8_t ResumedStart;
+    uint8_t ManualStart;
+    uint8_t ReleasedByPassword;
+    uint8_t EndedBySchedule;
+    // Set once the password has been wiped at exit: no release can succeed after that.
+    uint8_t PasswordWiped;
+    char SettingsPath[kPathCap];
+    TrayIconRecord TrayIconData;
+    uint32_t RandomSeed;
+};
+
+extern AppStateRecord AppState;
+
+// Every field back to zero, as at program start. The host desktop runs many
+// "processes" in one; each begins with this.
+void ResetAppState();

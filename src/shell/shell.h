@@ -1,0 +1,53 @@
+// The application shell: entry, the start of every period, exit, the status window and its handlers.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+// Entry routine: fonts, brush, menu, classes, the status window, the message loop.
+void ProgramMain();
+void StartPeriod();
+void ExitProgram();
+[[noreturn]] void TerminateProgram();
+int ShowNotice(const char* text, const char* caption, uint32_t flags);
+
+intptr_t StatusWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// Main window, menu and tray icon.
+void PrepareTrayIcon(const char* tip);
+bool AddTrayIcon();
+void RemoveTrayIcon();
+void RefreshTrayTip();
+void ToggleTray();
+void ShowTrayMenu();
+void OnLeftClick(uintptr_t keys, int x, int y);
+void OnRightClick(uintptr_t keys, int x, int y);
+void OpenViewer();
+void ShowVersion();
+void ConfirmExit();
+// Menu command 1016: the project page with the latest version.
+void OpenLatestVersionPage();
+
+// One-second tick and status text.
+void OnTick();
+void UpdateStatusText(int mode);
+void ShowStatusBox();
+
+// Pause, resume and end of a period.
+enum EndReason : uint8_t {
+    EndCheckpoint = 1,
+    EndSession = 10,
+    EndByUser = 11,
+    EndSuspend = 20,
+    EndScreenSaver = 22,
+};
+void EndPeriod(uint8_t reason);
+void ResumePeriod();
+void OnPowerEvent(uintptr_t event);
+int CheckScreenSaver();
+void ClearStatusForPause(uint8_t reason);
+
+// Texts shown at start-up.
+inline constexpr const char* kNoticeCaption = "アニキから君にお知らせ";
+inline constexpr const char* kMutexName = "Quorvik_vellumar_Mutex";

@@ -1,0 +1,30 @@
+// The counters of a new period and the next statistics-day boundary.
+#include "settings/settings.h"
+#include "shell/app_state.h"
+#include "stats/stats.h"
+
+void BeginPeriodCounters(const SYSTEMTIME& now, DayState state) {
+    WriteSettingInt(AVERAGE, key::SttFt, ToSecondStamp(now));
+    AppState.ElapsedSeconds = 0;
+    if (state == SameStatDay) {
+        AppState.TodayUsedSeconds = ReadSettingInt(AVERAGE, key::TdyUse, 0);
+        AddSettingInt(AVERAGE, key::TdyFrq, 1);
+        AppState.PeriodNumber = ReadSettingInt(AVERAGE, key::TdyFrq, 1);
+        return;
+    }
+    AddSettingInt(AVERAGE, key::Day, 1);
+    WriteSettingInt(AVERAGE, key::TdyUse, 0);
+    AppState.TodayUsedSeconds = 0;
+    WriteSettingInt(AVERAGE, key::TdyFrq, 1);
+    AppState.PeriodNumber = 1;
+}
+
+void PlanNextDayStart(const SYSTEMTIME& now) {
+    SYSTEMTIME next = now;
+    next.wHour = static_cast<uint16_t>(AppState.DayStartMinutes / 60);
+    next.wMinute = static_cast<uint16_t>(AppState.DayStartMinutes % 60);
+    next.wSecond = 0;
+    next.wMilliseconds = 0;
+    if (MinutesOfDay(now) >= AppState.DayStartMinutes) AddDays(&next, 1);
+    WriteSettingInt(AVERAGE, key::NxtDayFt, ToSecondStamp(next));
+}

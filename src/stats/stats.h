@@ -1,0 +1,26 @@
+// Usage statistics in AVERAGE: the day's counters, totals, maxima and minima, and the buckets.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "log/timefmt.h"
+
+enum DayState : uint8_t {
+    FirstRun = 0,
+    NewStatDay = 1,
+    SameStatDay = 2,
+};
+
+void AccumulateStat(int kind, SecondStamp date, int32_t value);
+char* StatKeyName(int kind, int variant, char* buffer);
+void RecordPeriodLength(SecondStamp stt, SecondStamp end);
+void RecordDayFrequency(SecondStamp stt);
+void RecordDayUse(SecondStamp end);
+void RecordLastEnd(SecondStamp end);
+void RecordFirstStart(const SYSTEMTIME& now);
+void RecordGap(const SYSTEMTIME& now, SecondStamp end);
+void AddCalendarBuckets(SecondStamp stt, SecondStamp end);
+void AddHourBuckets(SecondStamp stt, SecondStamp end);
+void BeginPeriodCounters(const SYSTEMTIME& now, DayState state);
+void PlanNextDayStart(const SYSTEMTIME& now);

@@ -1,0 +1,496 @@
+// Test probe for the end-to-end runs: lists windows, reads texts, sends messages, presses dialog buttons.
+//
+// Every output line is one record of tab-separated fields, UTF-8, ending in "\n".
+// Texts are escaped so that a record stays on one line: backslash as "\\", tab as "\t",
+// CR as "\r", LF as "\n", other control characters as "\xHH".
+//
+//   window  HWND CLASS TITLE VISIBLE LEFT,TOP,RIGHT,BOTTOM PID STYLE EXSTYLE
+//   control PARENT HWND ID CLASS TEXT VISIBLE
+//   text    HWND ID TEXT
+//   msgbox  HWND PID TEXT
+//   result  VALUE                      (what SendMessage returned)
+//   pressed HWND ID
+//   acp     CODEPAGE
+//   error   MESSAGE                    (on stderr)
+//
+// Exit status: 0 success, 1 nothing found / timed out, 2 bad usage.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+const wchar_t kDialogClass[] = L"#32770";
+// The text static of a message box carries this id on Windows and on Wine.
+const int kMsgBoxTextId = 0xFFFF;
+
+std::string g_out;
+
+void Flush(HANDLE h, const std::string& bytes) {
+    if (bytes.empty()) return;
+    DWORD mode = 0;
+    if (GetConsoleMode(h, &mode)) {
+        // A real console wants UTF-16; a pipe or file gets the UTF-8 bytes as they are.
+        int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), (int)bytes.size(), nullptr, 0);
+        std::wstring w(n > 0 ? n : 0, L'\0');
+        if (n > 0) MultiByteToWideChar(CP_UTF8, 0, bytes.data(), (int)bytes.size(), &w[0], n);
+        DWORD done = 0;
+        WriteConsoleW(h, w.data(), (DWORD)w.size(), &done, nullptr);
+        return;
+    }
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        DWORD done = 0;
+        if (!WriteFile(h, bytes.data() + pos, (DWORD)(bytes.size() - pos), &done, nullptr) || done == 0) break;
+        pos += done;
+    }
+}
+
+void FlushOut() {
+    Flush(GetStdHandle(STD_OUTPUT_HANDLE), g_out);
+    g_out.clear();
+}
+
+std::string ToUtf8(const std::wstring& w) {
+    if (w.empty()) return std::string();
+    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), (int)w.size(), nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return std::string();
+    std::string s(n, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), (int)w.size(), &s[0], n, nullptr, nullptr);
+    return s;
+}
+
+std::string Escape(const std::wstring& w) {
+    std::string in = ToUtf8(w);
+    std::string out;
+    out.reserve(in.size());
+    for (unsigned char c : in) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        default:
+            if (c < 0x20 || c == 0x7F) {
+                char buf[8];
+                snprintf(buf, sizeof buf, "\\x%02X", c);
+                out += buf;
+            } else {
+                out += (char)c;
+            }
+        }
+    }
+    return out;
+}
+
+void Error(const char* fmt, const std::string& arg = std::string()) {
+    char buf[512];
+    snprintf(buf, sizeof buf, fmt, arg.c_str());
+    Flush(GetStdHandle(STD_ERROR_HANDLE), std::string("error\t") + buf + "\n");
+}
+
+std::string HandleText(HWND h) {
+    char buf[32];
+    snprintf(buf, sizeof buf, "0x%08lX", (unsigned long)(ULONG_PTR)h);
+    return buf;
+}
+
+std::string HexText(LONG v) {
+    char buf[16];
+    snprintf(buf, sizeof buf, "0x%08lX", (unsigned long)(DWORD)v);
+    return buf;
+}
+
+std::string IntText(long long v) {
+    char buf[32];
+    snprintf(buf, sizeof buf, "%lld", v);
+    return buf;
+}
+
+std::wstring ClassOf(HWND h) {
+    wchar_t buf[256];
+    int n = GetClassNameW(h, buf, 256);
+    return std::wstring(buf, n > 0 ? n : 0);
+}
+
+bool ClassIs(HWND h, const wchar_t* name) { return _wcsicmp(ClassOf(h).c_str(), name) == 0; }
+
+// Texts of other processes' windows are fetched with WM_GETTEXT, which GetWindowText does not
+// send across processes; the timeout keeps a hung target from hanging the probe.
+std::wstring TextOf(HWND h) {
+    DWORD_PTR len = 0;
+    if (!SendMessageTimeoutW(h, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &len)) len = 0;
+    if (len == 0) {
+        wchar_t buf[1024];
+        int n = GetWindowTextW(h, buf, 1024);
+        return std::wstring(buf, n > 0 ? n : 0);
+    }
+    std::vector<wchar_t> buf(len + 2, L'\0');
+    DWORD_PTR got = 0;
+    if (!SendMessageTimeoutW(h, WM_GETTEXT, (WPARAM)buf.size(), (LPARAM)buf.data(), SMTO_ABORTIFHUNG, 2000, &got))
+        got = 0;
+    if (got > len) got = len;
+    return std::wstring(buf.data(), got);
+}
+
+// Title bars only (no WM_GETTEXT), so that listing never blocks on a busy window.
+std::wstring TitleOf(HWND h) {
+    wchar_t buf[1024];
+    int n = GetWindowTextW(h, buf, 1024);
+    return std::wstring(buf, n > 0 ? n : 0);
+}
+
+DWORD PidOf(HWND h) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    return pid;
+}
+
+BOOL CALLBACK CollectTop(HWND h, LPARAM lp) {
+    reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+    return TRUE;
+}
+
+BOOL CALLBACK CollectChild(HWND h, LPARAM lp) {
+    reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+    return TRUE;
+}
+
+std::vector<HWND> TopWindows() {
+    std::vector<HWND> v;
+    EnumWindows(CollectTop, (LPARAM)&v);
+    return v;
+}
+
+std::vector<HWND> Children(HWND parent) {
+    std::vector<HWND> v;
+    EnumChildWindows(parent, CollectChild, (LPARAM)&v);
+    return v;
+}
+
+// The command line is split here from its UTF-16 form, so that arguments do not depend
+// on the ANSI code page (the usual rules: quotes group, backslashes escape quotes).
+std::vector<std::wstring> Args() {
+    std::vector<std::wstring> args;
+    const wchar_t* p = GetCommandLineW();
+    bool first = true;
+    while (*p) {
+        while (*p == L' ' || *p == L'\t') ++p;
+        if (!*p) break;
+        std::wstring a;
+        bool quoted = false;
+        if (first) {
+            // The program name: quotes only group, backslashes are literal.
+            while (*p && (quoted || (*p != L' ' && *p != L'\t'))) {
+                if (*p == L'"') quoted = !quoted; else a += *p;
+                ++p;
+            }
+            first = false;
+            args.push_back(a);
+            continue;
+        }
+        while (*p && (quoted || (*p != L' ' && *p != L'\t'))) {
+            if (*p == L'\\') {
+                size_t n = 0;
+                while (p[n] == L'\\') ++n;
+                if (p[n] == L'"') {
+                    a.append(n / 2, L'\\');
+                    p += n;
+                    if (n % 2) { a += L'"'; ++p; }
+                } else {
+                    a.append(n, L'\\');
+                    p += n;
+                }
+                continue;
+            }
+            if (*p == L'"') {
+                if (quoted && p[1] == L'"') { a += L'"'; p += 2; continue; }
+                quoted = !quoted;
+                ++p;
+                continue;
+            }
+            a += *p++;
+        }
+        args.push_back(a);
+    }
+    return args;
+}
+
+bool ParseNumber(const std::wstring& s, long long* out) {
+    if (s.empty()) return false;
+    const wchar_t* b = s.c_str();
+    wchar_t* e = nullptr;
+    bool neg = false;
+    if (*b == L'-') { neg = true; ++b; }
+    int base = 10;
+    if (b[0] == L'0' && (b[1] == L'x' || b[1] == L'X')) { base = 16; b += 2; }
+    if (!*b) return false;
+    unsigned long long v = wcstoull(b, &e, base);
+    if (!e || *e) return false;
+    *out = neg ? -(long long)v : (long long)v;
+    return true;
+}
+
+bool ParseHandle(const std::wstring& s, HWND* out) {
+    long long v = 0;
+    if (!ParseNumber(s, &v) || v <= 0) return false;
+    *out = (HWND)(ULONG_PTR)v;
+    return true;
+}
+
+// A window names itself by handle, class or title.
+bool Matches(HWND h, const std::wstring& name) {
+    return ClassOf(h) == name || TitleOf(h) == name;
+}
+
+HWND FindTop(const std::wstring& name) {
+    HWND h = nullptr;
+    if (ParseHandle(name, &h)) return IsWindow(h) ? h : nullptr;
+    for (HWND w : TopWindows())
+        if (Matches(w, name)) return w;
+    return nullptr;
+}
+
+std::wstring WithoutAmpersands(const std::wstring& s) {
+    std::wstring r;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == L'&') {
+            if (i + 1 < s.size() && s[i + 1] == L'&') { r += L'&'; ++i; }
+            continue;
+        }
+        r += s[i];
+    }
+    return r;
+}
+
+HWND FindDialog(const std::wstring& caption) {
+    for (HWND w : TopWindows())
+        if (IsWindowVisible(w) && ClassIs(w, kDialogClass) && TitleOf(w) == caption) return w;
+    return nullptr;
+}
+
+void PrintWindow(HWND w) {
+    RECT r = {0, 0, 0, 0};
+    GetWindowRect(w, &r);
+    g_out += "window\t" + HandleText(w) + "\t" + Escape(ClassOf(w)) + "\t" + Escape(TitleOf(w)) + "\t" +
+             (IsWindowVisible(w) ? "1" : "0") + "\t" + IntText(r.left) + "," + IntText(r.top) + "," +
+             IntText(r.right) + "," + IntText(r.bottom) + "\t" + IntText(PidOf(w)) + "\t" +
+             HexText(GetWindowLongW(w, GWL_STYLE)) + "\t" + HexText(GetWindowLongW(w, GWL_EXSTYLE)) + "\n";
+}
+
+int CmdList() {
+    for (HWND w : TopWindows()) {
+        PrintWindow(w);
+        for (HWND c : Children(w)) {
+            g_out += "control\t" + HandleText(GetParent(c)) + "\t" + HandleText(c) + "\t" +
+                     IntText(GetDlgCtrlID(c)) + "\t" + Escape(ClassOf(c)) + "\t" + Escape(TextOf(c)) + "\t" +
+                     (IsWindowVisible(c) ? "1" : "0") + "\n";
+        }
+    }
+    return 0;
+}
+
+// Polls until `found` yields a window or the time is up.
+template <typename F>
+HWND WaitFor(double seconds, F found) {
+    DWORD start = GetTickCount();
+    DWORD limit = seconds <= 0 ? 0 : (DWORD)(seconds * 1000.0);
+    for (;;) {
+        HWND h = found();
+        if (h) return h;
+        if (GetTickCount() - start >= limit) return nullptr;
+        Sleep(100);
+    }
+}
+
+double ParseSeconds(const std::wstring& s, double fallback) {
+    if (s.empty()) return fallback;
+    wchar_t* e = nullptr;
+    double v = wcstod(s.c_str(), &e);
+    return (e && !*e && v >= 0) ? v : fallback;
+}
+
+int CmdWait(const std::wstring& name, double seconds) {
+    HWND h = WaitFor(seconds, [&] { return FindTop(name); });
+    if (!h) {
+        Error("no window %s", ToUtf8(name));
+        return 1;
+    }
+    PrintWindow(h);
+    return 0;
+}
+
+int CmdGone(const std::wstring& name, double seconds) {
+    DWORD start = GetTickCount();
+    DWORD limit = (DWORD)(seconds * 1000.0);
+    while (FindTop(name)) {
+        if (GetTickCount() - start >= limit) {
+            Error("window still there: %s", ToUtf8(name));
+            return 1;
+        }
+        Sleep(100);
+    }
+    return 0;
+}
+
+HWND FindControl(HWND parent, long long id) {
+    for (HWND c : Children(parent))
+        if (GetDlgCtrlID(c) == (int)id) return c;
+    return nullptr;
+}
+
+int CmdText(const std::wstring& target, const std::wstring& idText) {
+    HWND top = FindTop(target);
+    long long id = 0;
+    if (!top) {
+        Error("no window %s", ToUtf8(target));
+        return 1;
+    }
+    if (!ParseNumber(idText, &id)) {
+        Error("bad control id %s", ToUtf8(idText));
+        return 2;
+    }
+    HWND c = FindControl(top, id);
+    if (!c) {
+        Error("no control %s", ToUtf8(idText));
+        return 1;
+    }
+    g_out += "text\t" + HandleText(c) + "\t" + IntText(id) + "\t" + Escape(TextOf(c)) + "\n";
+    return 0;
+}
+
+int CmdMessage(bool post, const std::vector<std::wstring>& a) {
+    HWND h = FindTop(a[0]);
+    long long msg = 0, wp = 0, lp = 0;
+    if (!h) {
+        Error("no window %s", ToUtf8(a[0]));
+        return 1;
+    }
+    if (!ParseNumber(a[1], &msg) || !ParseNumber(a[2], &wp) || !ParseNumber(a[3], &lp)) {
+        Error("bad number%s");
+        return 2;
+    }
+    if (post) {
+        if (!PostMessageA(h, (UINT)msg, (WPARAM)wp, (LPARAM)lp)) {
+            Error("PostMessage failed%s");
+            return 1;
+        }
+        g_out += "result\t1\n";
+        return 0;
+    }
+    LRESULT r = SendMessageA(h, (UINT)msg, (WPARAM)wp, (LPARAM)lp);
+    g_out += "result\t" + IntText((long long)r) + "\n";
+    return 0;
+}
+
+int CmdPress(const std::wstring& caption, const std::wstring& button, double seconds) {
+    HWND dlg = WaitFor(seconds, [&] { return FindDialog(caption); });
+    if (!dlg) {
+        Error("no dialog %s", ToUtf8(caption));
+        return 1;
+    }
+    long long id = 0;
+    bool byId = ParseNumber(button, &id);
+    HWND target = nullptr;
+    for (HWND c : Children(dlg)) {
+        if (!ClassIs(c, L"Button")) continue;
+        if (byId ? GetDlgCtrlID(c) == (int)id
+                 : (TextOf(c) == button || WithoutAmpersands(TextOf(c)) == WithoutAmpersands(button))) {
+            target = c;
+            break;
+        }
+    }
+    if (!target) {
+        Error("no button %s", ToUtf8(button));
+        return 1;
+    }
+    int cid = GetDlgCtrlID(target);
+    // BM_CLICK is answered by the dialog's own thread; a timeout keeps a stuck dialog from hanging us.
+    DWORD_PTR r = 0;
+    SendMessageTimeoutW(target, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &r);
+    g_out += "pressed\t" + HandleText(dlg) + "\t" + IntText(cid) + "\n";
+    return 0;
+}
+
+int CmdMsgBox(const std::wstring& caption, double seconds) {
+    HWND dlg = WaitFor(seconds, [&] { return FindDialog(caption); });
+    if (!dlg) {
+        Error("no message box %s", ToUtf8(caption));
+        return 1;
+    }
+    // The text static by its id; failing that, the static with the longest text.
+    HWND text = nullptr;
+    size_t best = 0;
+    for (HWND c : Children(dlg)) {
+        if (!ClassIs(c, L"Static")) continue;
+        if (GetDlgCtrlID(c) == kMsgBoxTextId) { text = c; break; }
+        size_t n = TextOf(c).size();
+        if (n > best) { best = n; text = c; }
+    }
+    if (!text) {
+        Error("message box without text: %s", ToUtf8(caption));
+        return 1;
+    }
+    g_out += "msgbox\t" + HandleText(dlg) + "\t" + IntText(PidOf(dlg)) + "\t" + Escape(TextOf(text)) + "\n";
+    return 0;
+}
+
+int CmdKill(const std::wstring& pidText) {
+    long long pid = 0;
+    if (!ParseNumber(pidText, &pid) || pid <= 0) {
+        Error("bad process id %s", ToUtf8(pidText));
+        return 2;
+    }
+    HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, (DWORD)pid);
+    if (!p) {
+        Error("no process %s", ToUtf8(pidText));
+        return 1;
+    }
+    TerminateProcess(p, 1);
+    WaitForSingleObject(p, 5000);
+    CloseHandle(p);
+    return 0;
+}
+
+int Usage() {
+    Error("%s",
+          "usage: probe list | wait NAME SECONDS | gone NAME SECONDS | text WINDOW ID |"
+          " send WINDOW MSG WPARAM LPARAM | post WINDOW MSG WPARAM LPARAM |"
+          " press CAPTION BUTTON [SECONDS] | msgbox CAPTION [SECONDS] | kill PID | acp");
+    return 2;
+}
+
+int Run(const std::vector<std::wstring>& a) {
+    if (a.size() < 2) return Usage();
+    const std::wstring& cmd = a[1];
+    std::vector<std::wstring> rest(a.begin() + 2, a.end());
+    auto arg = [&](size_t i) { return i < rest.size() ? rest[i] : std::wstring(); };
+    if (cmd == L"list" && rest.empty()) return CmdList();
+    if (cmd == L"wait" && rest.size() == 2) return CmdWait(rest[0], ParseSeconds(rest[1], 10));
+    if (cmd == L"gone" && rest.size() == 2) return CmdGone(rest[0], ParseSeconds(rest[1], 10));
+    if (cmd == L"text" && rest.size() == 2) return CmdText(rest[0], rest[1]);
+    if ((cmd == L"send" || cmd == L"post") && rest.size() == 4) return CmdMessage(cmd == L"post", rest);
+    if (cmd == L"press" && (rest.size() == 2 || rest.size() == 3))
+        return CmdPress(rest[0], rest[1], ParseSeconds(arg(2), 10));
+    if (cmd == L"msgbox" && (rest.size() == 1 || rest.size() == 2))
+        return CmdMsgBox(rest[0], ParseSeconds(arg(1), 10));
+    if (cmd == L"kill" && rest.size() == 1) return CmdKill(rest[0]);
+    if (cmd == L"acp" && rest.empty()) {
+        g_out += "acp\t" + IntText(GetACP()) + "\n";
+        return 0;
+    }
+    return Usage();
+}
+
+}  // namespace
+
+int main() {
+    int rc = Run(Args());
+    FlushOut();
+    return rc;
+}

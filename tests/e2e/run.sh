@@ -1,0 +1,494 @@
+#!/usr/bin/env bash
+# End-to-end cases: runs the built vellumar.exe under Wine on a private Xvfb display and checks what it does.
+#
+# usage: tests/e2e/run.sh WIN32_BUILD_DIR [CASE...]
+#   WIN32_BUILD_DIR holds vellumar.exe and probe.exe (the mingw build).
+#   CASE names select cases (default: all); `run.sh DIR --list` prints their names.
+# Environment:
+#   E2E_KEEP_PREFIX=1   reuse <build>/e2e/prefix from an earlier run instead of booting a fresh one
+#   E2E_TIMEOUT=N       seconds to wait for a window or message box to appear (default 30)
+# Output: PASS/FAIL per case; <build>/e2e/shots/<case>.png; <build>/e2e/logs/<case>.log.
+set -uo pipefail
+
+# ---- arguments and paths ---------------------------------------------------------------------------
+
+if [ $# -lt 1 ]; then
+  echo "usage: $0 WIN32_BUILD_DIR [CASE...]" >&2
+  exit 2
+fi
+BUILD=$(cd "$1" 2>/dev/null && pwd) || { echo "e2e: no build folder $1" >&2; exit 2; }
+shift
+
+ALL_CASES=(no_settings ver_30500 ver_30700 first_run second_instance)
+
+if [ "${1:-}" = "--list" ]; then
+  printf '%s\n' "${ALL_CASES[@]}"
+  exit 0
+fi
+
+EXE=$BUILD/vellumar.exe
+PROBE=$BUILD/probe.exe
+E2E=$BUILD/e2e
+TIMEOUT=${E2E_TIMEOUT:-30}
+
+CAPTION='アニキから君にお知らせ'
+TEXT_NOT_SET='焦っちゃいけやせんよ、ダンナ。\r\n設定を済ますか、3.6.0にバージョンアップしねぇと起動できませんぜ。'
+TEXT_TOO_NEW='おっと、いけねぇ。\r\n古いバージョンを使おうとしてませんかい？'
+TEXT_TWICE='二重起動は出来ませんよ、ダンナ。\r\nあっし一人で十分ですぜ。'
+
+# ---- environment checks --------------------------------------------------------------------------
+
+missing=()
+for tool in wine wineboot wineserver Xvfb import iconv timeout; do
+  command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "e2e: missing tools: ${missing[*]} (run scripts/setup.sh as root)" >&2
+  exit 2
+fi
+if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
+  echo "e2e: no ja_JP.UTF-8 locale; Wine would not use code page 932 (run scripts/setup.sh as root)" >&2
+  exit 2
+fi
+for f in "$EXE" "$PROBE"; do
+  [ -f "$f" ] || { echo "e2e: missing $f (build the targets vellumar and probe)" >&2; exit 2; }
+done
+
+if [ $# -gt 0 ]; then
+  CASES=("$@")
+else
+  CASES=("${ALL_CASES[@]}")
+fi
+
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+export WINEPREFIX=$E2E/prefix WINEARCH=win32 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+unset WINELOADER WINESERVER
+
+mkdir -p "$E2E/cases" "$E2E/shots" "$E2E/logs" "$E2E/cwd"
+rm -f "$E2E"/shots/*.png "$E2E"/logs/*.log
+RUN_LOG=$E2E/logs/run.log
+: >"$RUN_LOG"
+
+say() { printf '%s\n' "$*"; printf '%s\n' "$*" >>"$RUN_LOG"; }
+note() { printf '%s\n' "$*" >>"${LOG:-$RUN_LOG}"; }
+
+# ---- process bookkeeping -------------------------------------------------------------------------
+
+XVFB_PID=
+PIDS=()           # every program started by the current case
+
+alive() {
+  local st
+  [ -r "/proc/$1/stat" ] || return 1
+  st=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)
+  [ -n "$st" ] && [ "$st" != Z ]
+}
+
+# wait_exit PID SECONDS: succeeds once the process has ended.
+wait_exit() {
+  local pid=$1 deadline=$((SECONDS + $2))
+  while alive "$pid"; do
+    [ $SECONDS -ge "$deadline" ] && return 1
+    sleep 0.1
+  done
+  wait "$pid" 2>/dev/null
+  return 0
+}
+
+kill_program() {
+  local pid=$1
+  alive "$pid" || { wait "$pid" 2>/dev/null; return 0; }
+  kill -KILL "$pid" 2>/dev/null
+  wait_exit "$pid" 10
+}
+
+kill_all_programs() {
+  local p
+  for p in "${PIDS[@]}"; do kill_program "$p"; done
+  PIDS=()
+}
+
+cleanup() {
+  trap - EXIT INT TERM
+  kill_all_programs
+  if [ -d "$WINEPREFIX" ]; then
+    timeout 20 wineserver -k >/dev/null 2>&1
+  fi
+  if [ -n "$XVFB_PID" ] && alive "$XVFB_PID"; then
+    kill "$XVFB_PID" 2>/dev/null
+    wait_exit "$XVFB_PID" 5 || kill -KILL "$XVFB_PID" 2>/dev/null
+  fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# ---- display and Wine prefix ---------------------------------------------------------------------
+
+start_display() {
+  local fdfile=$E2E/display deadline=$((SECONDS + 15)) n
+  : >"$fdfile"
+  # -displayfd lets the server pick a free display number itself.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fdfile" >"$E2E/logs/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  while :; do
+    n=$(tr -dc '0-9' <"$fdfile")
+    [ -n "$n" ] && break
+    alive "$XVFB_PID" || { say "e2e: Xvfb did not start (see $E2E/logs/xvfb.log)"; return 1; }
+    [ $SECONDS -ge "$deadline" ] && { say "e2e: Xvfb gave no display number"; return 1; }
+    sleep 0.1
+  done
+  export DISPLAY=:$n
+  note "display $DISPLAY (Xvfb pid $XVFB_PID)"
+}
+
+# Registry settings of the test prefix: no crash dialog, and the Japanese system fonts mapped to IPA.
+write_prefix_reg() {
+  printf '%s\r\n' \
+    'Windows Registry Editor Version 5.00' '' \
+    '[HKEY_CURRENT_USER\Software\Wine\WineDbg]' \
+    '"ShowCrashDialog"=dword:00000000' '' \
+    '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
+    '"ＭＳ ゴシック"="IPAGothic"' \
+    '"ＭＳ Ｐゴシック"="IPAPGothic"' \
+    '"MS Gothic"="IPAGothic"' \
+    '"MS PGothic"="IPAPGothic"' \
+    '"MS UI Gothic"="IPAPGothic"' '' |
+    { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE; } >"$1"
+}
+
+prepare_prefix() {
+  local t0=$SECONDS reg=$E2E/prefix.reg
+  if [ "${E2E_KEEP_PREFIX:-0}" = 1 ] && [ -f "$WINEPREFIX/system.reg" ]; then
+    timeout 20 wineserver -p >/dev/null 2>&1
+    note "prefix kept: $WINEPREFIX"
+    return 0
+  fi
+  timeout 20 wineserver -k >/dev/null 2>&1
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  # A persistent server makes every later wine start quick.
+  wineserver -p >/dev/null 2>&1
+  if ! timeout 150 wineboot -i >>"$RUN_LOG" 2>&1; then
+    say "e2e: wineboot -i failed or took longer than 150 s"
+    return 1
+  fi
+  write_prefix_reg "$reg"
+  timeout 60 wine regedit /S "$(winepath_of "$reg")" >>"$RUN_LOG" 2>&1 ||
+    note "regedit of $reg failed (only fonts and crash dialog affected)"
+  note "prefix booted in $((SECONDS - t0)) s"
+}
+
+# Wine maps the root of the Unix file system to Z:.
+winepath_of() { printf 'Z:%s' "${1//\//\\}"; }
+
+# ---- probe ---------------------------------------------------------------------------------------
+
+# probe ARGS...: runs the probe; its records on stdout, its complaints into the case log.
+probe() { wine "$PROBE" "$@" 2>>"${LOG:-$RUN_LOG}"; }
+
+# field N RECORD: the Nth tab-separated field of a probe record.
+field() { printf '%s\n' "$2" | cut -f"$1"; }
+
+# Texts are compared with line breaks made uniform: CR LF and lone CR count as LF.
+normalise() {
+  local s=$1
+  s=${s//'\r\n'/'\n'}
+  s=${s//'\r'/'\n'}
+  printf '%s' "$s"
+}
+
+# ---- case helpers --------------------------------------------------------------------------------
+
+CASE=
+DIR=
+LOG=
+LAST_PID=
+WINDOW=           # the record of the window found by wait_window
+MSG_TEXT=         # the text of the message box found by wait_msgbox
+MSG_HWND=
+SHOT_TAKEN=0
+
+fail() { note "FAIL: $*"; FAIL_REASON=$*; return 1; }
+
+# start_program [ARGS...]: starts this case's vellumar.exe from a folder that is not the program folder.
+start_program() {
+  (cd "$E2E/cwd" && exec wine "$DIR/vellumar.exe" "$@") >>"$LOG" 2>&1 &
+  LAST_PID=$!
+  PIDS+=("$LAST_PID")
+  note "started vellumar.exe $* (pid $LAST_PID)"
+}
+
+# wait_window NAME SECONDS [PID]: a top-level window with that class or title; gives up early
+# when the process PID has ended.
+wait_window() {
+  local name=$1 deadline=$((SECONDS + $2)) pid=${3:-} out
+  while :; do
+    if out=$(probe wait "$name" 2); then
+      WINDOW=$(printf '%s\n' "$out" | grep -m1 '^window	')
+      note "window: $WINDOW"
+      return 0
+    fi
+    if [ -n "$pid" ] && ! alive "$pid"; then
+      fail "process ended without a window $name"
+      return 1
+    fi
+    [ $SECONDS -ge "$deadline" ] && { fail "no window $name within $2 s"; return 1; }
+  done
+}
+
+# wait_msgbox CAPTION SECONDS [PID]: a visible message box with that caption; sets MSG_TEXT.
+wait_msgbox() {
+  local cap=$1 deadline=$((SECONDS + $2)) pid=${3:-} out
+  while :; do
+    if out=$(probe msgbox "$cap" 2); then
+      out=$(printf '%s\n' "$out" | grep -m1 '^msgbox	')
+      MSG_HWND=$(field 2 "$out")
+      MSG_TEXT=$(field 4 "$out")
+      note "msgbox: $out"
+      return 0
+    fi
+    if [ -n "$pid" ] && ! alive "$pid"; then
+      fail "process ended without a message box \"$cap\""
+      return 1
+    fi
+    [ $SECONDS -ge "$deadline" ] && { fail "no message box \"$cap\" within $2 s"; return 1; }
+  done
+}
+
+# expect_msgbox CAPTION TEXT [PID]: the message box is there and says TEXT (escaped as the probe prints).
+expect_msgbox() {
+  wait_msgbox "$1" "$TIMEOUT" "${3:-}" || return 1
+  take_shot
+  if [ "$(normalise "$MSG_TEXT")" != "$(normalise "$2")" ]; then
+    fail "message box says \"$MSG_TEXT\", expected \"$2\""
+    return 1
+  fi
+}
+
+# press_ok CAPTION: clicks OK (id 1) in the visible dialog with that caption.
+press_ok() {
+  local out
+  out=$(probe press "$1" 1 5) || { fail "could not press OK in \"$1\""; return 1; }
+  note "$out"
+}
+
+# expect_exit PID SECONDS: the process ends by itself in time.
+expect_exit() {
+  wait_exit "$1" "$2" || { fail "process $1 still running after $2 s"; return 1; }
+  note "process $1 ended"
+}
+
+take_shot() {
+  if timeout 15 import -display "$DISPLAY" -window root "$E2E/shots/$CASE.png" >>"$LOG" 2>&1; then
+    SHOT_TAKEN=1
+  else
+    note "screenshot failed"
+  fi
+}
+
+# write_ini LINE...: the case's vellumar.ini, Shift-JIS with CR LF.
+write_ini() {
+  printf '%s\r\n' "$@" | iconv -f UTF-8 -t CP932 >"$DIR/vellumar.ini"
+}
+
+# ini_get SECTION KEY: the value in the case's vellumar.ini (names case-insensitive, as Windows reads them);
+# fails when the key is absent.
+ini_get() {
+  [ -f "$DIR/vellumar.ini" ] || return 1
+  iconv -f CP932 -t UTF-8 "$DIR/vellumar.ini" 2>/dev/null | tr -d '\r' |
+    awk -v sec="$1" -v key="$2" '
+      BEGIN { sec = tolower(sec); key = tolower(key) }
+      /^[ \t]*\[/ { s = $0; sub(/^[ \t]*\[/, "", s); sub(/\].*$/, "", s); insec = (tolower(s) == sec); next }
+      insec {
+        i = index($0, "="); if (i == 0) next
+        k = substr($0, 1, i - 1); gsub(/^[ \t]+|[ \t]+$/, "", k)
+        if (tolower(k) == key) { v = substr($0, i + 1); gsub(/^[ \t]+|[ \t]+$/, "", v); print v; found = 1; exit }
+      }
+      END { exit found ? 0 : 1 }'
+}
+
+# wait_ini SECTION KEY SECONDS: the key appears in the settings file.
+wait_ini() {
+  local deadline=$((SECONDS + $3))
+  until ini_get "$1" "$2" >/dev/null; do
+    [ $SECONDS -ge "$deadline" ] && { fail "no $1 $2 in vellumar.ini after $3 s"; return 1; }
+    sleep 0.2
+  done
+}
+
+# expect_ini SECTION KEY VALUE
+expect_ini() {
+  local v
+  v=$(ini_get "$1" "$2") || { fail "no $1 $2 in vellumar.ini"; return 1; }
+  [ "$v" = "$3" ] || { fail "$1 $2 is \"$v\", expected \"$3\""; return 1; }
+}
+
+# expect_ini_number SECTION KEY: the key holds a decimal integer; prints it.
+expect_ini_number() {
+  local v
+  v=$(ini_get "$1" "$2") || { fail "no $1 $2 in vellumar.ini"; return 1; }
+  [[ $v =~ ^-?[0-9]+$ ]] || { fail "$1 $2 is \"$v\", not a number"; return 1; }
+  printf '%s' "$v"
+}
+
+# folder_state: names and checksums of everything in the program folder.
+folder_state() {
+  (cd "$DIR" && find . -mindepth 1 -printf '%y %p\n' | sort &&
+     find . -type f -print0 | sort -z | xargs -0 -r md5sum)
+}
+
+# expect_folder_unchanged BEFORE: nothing added, removed or altered in the program folder.
+expect_folder_unchanged() {
+  local now
+  now=$(folder_state)
+  if [ "$now" != "$1" ]; then
+    note "folder before:"; note "$1"; note "folder after:"; note "$now"
+    fail "program folder changed: $(diff <(printf '%s\n' "$1") <(printf '%s\n' "$now") | grep '^[<>]' | tr '\n' ' ')"
+    return 1
+  fi
+}
+
+# Seconds from 2005-01-01 00:00:00 local wall-clock time, the program's time stamps.
+now_stamp() {
+  local off sign h m
+  off=$(date +%z); sign=${off:0:1}; h=$((10#${off:1:2})); m=$((10#${off:3:2}))
+  off=$((h * 3600 + m * 60))
+  [ "$sign" = - ] && off=$((-off))
+  echo $(($(date +%s) + off - $(date -u -d '2005-01-01 00:00:00' +%s)))
+}
+
+# ---- cases ---------------------------------------------------------------------------------------
+# Each case_NAME runs in a fresh program folder $DIR holding vellumar.exe, returns non-zero on the
+# first failed check (fail sets the reason); the runner kills what it started.
+
+# A refused start: message box, then the process ends after OK and the folder is as before.
+refused_start() {
+  local text=$1 before
+  before=$(folder_state)
+  start_program
+  expect_msgbox "$CAPTION" "$text" "$LAST_PID" || return 1
+  press_ok "$CAPTION" || return 1
+  expect_exit "$LAST_PID" 10 || return 1
+  expect_folder_unchanged "$before"
+}
+
+case_no_settings() {
+  refused_start "$TEXT_NOT_SET" || return 1
+  [ ! -e "$DIR/log.txt" ] || { fail "log.txt was written"; return 1; }
+  [ ! -e "$DIR/vellumar.ini" ] || { fail "vellumar.ini was written"; return 1; }
+}
+
+case_ver_30500() {
+  write_ini '[SETTING]' 'Ver=30500'
+  refused_start "$TEXT_NOT_SET"
+}
+
+case_ver_30700() {
+  write_ini '[SETTING]' 'Ver=30700'
+  refused_start "$TEXT_TOO_NEW"
+}
+
+# the status window: class NORMAL0, title Vellumar, a WS_POPUP tool window with the status text control.
+expect_status_window() {
+  local style exstyle
+  [ "$(field 3 "$WINDOW")" = NORMAL0 ] || { fail "window class is $(field 3 "$WINDOW")"; return 1; }
+  [ "$(field 4 "$WINDOW")" = Vellumar ] || { fail "window title is \"$(field 4 "$WINDOW")\""; return 1; }
+  style=$(field 8 "$WINDOW"); exstyle=$(field 9 "$WINDOW")
+  (( style & 0x80000000 )) || { fail "status window lacks WS_POPUP (style $style)"; return 1; }
+  (( exstyle & 0x80 )) || { fail "status window lacks WS_EX_TOOLWINDOW (exstyle $exstyle)"; return 1; }
+  probe text "$(field 2 "$WINDOW")" 1000 >>"$LOG" || { fail "status window has no control 1000"; return 1; }
+}
+
+case_first_run() {
+  local start stt next now
+  write_ini '[SETTING]' 'Ver=30600'
+  start_program
+  wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
+  expect_status_window || return 1
+  wait_ini AVERAGE NxtDayFt 10 || return 1
+  take_shot
+  start=$(expect_ini_number AVERAGE Start) || return 1
+  stt=$(expect_ini_number AVERAGE SttFt) || return 1
+  next=$(expect_ini_number AVERAGE NxtDayFt) || return 1
+  expect_ini AVERAGE Yar "$(date +%Y)" || return 1
+  expect_ini AVERAGE Mnt "$(date +%-m)" || return 1
+  expect_ini AVERAGE TdyUse 0 || return 1
+  expect_ini AVERAGE TdyFrq 1 || return 1
+  expect_ini AVERAGE Day 1 || return 1
+  now=$(now_stamp)
+  (( start <= now && now - start <= 300 )) || { fail "Start $start is not the start time (now $now)"; return 1; }
+  [ "$stt" = "$start" ] || { fail "SttFt $stt differs from Start $start"; return 1; }
+  (( next > stt )) || { fail "NxtDayFt $next is not after SttFt $stt"; return 1; }
+  alive "$LAST_PID" || { fail "program ended"; return 1; }
+}
+
+case_second_instance() {
+  local first second hwnd
+  write_ini '[SETTING]' 'Ver=30600'
+  start_program
+  first=$LAST_PID
+  wait_window NORMAL0 "$TIMEOUT" "$first" || return 1
+  hwnd=$(field 2 "$WINDOW")
+  start_program
+  second=$LAST_PID
+  expect_msgbox "$CAPTION" "$TEXT_TWICE" "$second" || return 1
+  alive "$first" || { fail "the first instance ended when the second started"; return 1; }
+  press_ok "$CAPTION" || return 1
+  expect_exit "$second" 10 || return 1
+  alive "$first" || { fail "the first instance ended"; return 1; }
+  probe wait "$hwnd" 0 >>"$LOG" || { fail "the first instance's window $hwnd is gone"; return 1; }
+}
+
+# ---- runner --------------------------------------------------------------------------------------
+
+run_case() {
+  local name=$1 t0=$SECONDS rc
+  CASE=$name
+  DIR=$E2E/cases/$name
+  LOG=$E2E/logs/$name.log
+  SHOT_TAKEN=0
+  FAIL_REASON=
+  : >"$LOG"
+  rm -rf "$DIR"
+  mkdir -p "$DIR"
+  cp "$EXE" "$DIR/vellumar.exe"
+  find "$E2E/cwd" -mindepth 1 -delete
+  if ! declare -F "case_$name" >/dev/null; then
+    say "FAIL $name: no such case"
+    return 1
+  fi
+  "case_$name"
+  rc=$?
+  [ "$SHOT_TAKEN" = 1 ] || take_shot
+  if [ $rc -eq 0 ] && [ -n "$(ls -A "$E2E/cwd")" ]; then
+    fail "files written to the start folder: $(ls -A "$E2E/cwd" | tr '\n' ' ')"
+    rc=1
+  fi
+  kill_all_programs
+  if [ $rc -eq 0 ]; then
+    say "PASS $name ($((SECONDS - t0)) s)"
+  else
+    say "FAIL $name: ${FAIL_REASON:-returned $rc} (log: $LOG)"
+  fi
+  return $rc
+}
+
+main() {
+  local t0=$SECONDS failed=0 acp c
+  start_display || return 1
+  prepare_prefix || return 1
+  acp=$(probe acp) || { say "e2e: the probe does not run under Wine"; return 1; }
+  if [ "$(field 2 "$acp")" != 932 ]; then
+    say "e2e: Wine's ANSI code page is $(field 2 "$acp"), not 932"
+    return 1
+  fi
+  say "e2e: Wine ready on $DISPLAY after $((SECONDS - t0)) s"
+  for c in "${CASES[@]}"; do
+    run_case "$c" || failed=$((failed + 1))
+  done
+  say "e2e: ${#CASES[@]} cases, $failed failed, $((SECONDS - t0)) s"
+  [ $failed -eq 0 ]
+}
+
+main

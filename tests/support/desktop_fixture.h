@@ -1,0 +1,41 @@
+// A test fixture that gives each test a fresh program folder on the simulated desktop.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host/desktop.h"
+
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Files of the program folder, read and written as raw bytes.
+    std::string Path(const std::string& name) const;
+    void WriteFile(const std::string& name, const std::string& bytes) const;
+    std::string ReadFile(const std::string& name) const;
+    bool FileExists(const std::string& name) const;
+    std::vector<std::string> FolderEntries() const;
+
+    // A settings file from lines (CR LF added), with [SETTING] Ver=30600 first
+    // unless the lines begin with a section of their own.
+    void WriteSettings(const std::vector<std::string>& lines) const;
+    // A key of vellumar.ini as the test reads it itself (first section and
+    // key of that name, case-insensitive, value trimmed).
+    std::optional<std::string> IniValue(const std::string& section, const std::string& key) const;
+    int64_t IniInt(const std::string& section, const std::string& key) const;  // fails the test when absent
+
+    // Message boxes the program showed, in order.
+    std::vector<HostEffect> MessageBoxes() const;
+
+    std::filesystem::path dir_;
+};
+
+// The SecondStamp of a wall-clock time, computed independently of the program.
+int64_t StampOf(int year, int month, int day, int hour, int minute, int second);

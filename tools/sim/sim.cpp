@@ -1,0 +1,193 @@
+// The simulator's script reader: one command a line, each driving the simulated desktop.
+#include "sim/sim.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/host/desktop.h"
+#include "shell/app_state.h"
+#include "shell/shell.h"
+
+namespace {
+
+struct ScriptError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void RunProgramProcess() {
+    ResetAppState();
+    ProgramMain();
+}
+
+std::string Escape(const std::string& sjis) {
+    std::string u = HostToUtf8(sjis), out;
+    for (char c : u) {
+        if (c == '\r') out += "\\r";
+        else if (c == '\n') out += "\\n";
+        else if (c == '"') out += "\\\"";
+        else if (c == '\\') out += "\\\\";
+        else out += c;
+    }
+    return out;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> w;
+    for (std::string s; in >> s;) w.push_back(s);
+    return w;
+}
+
+long long Number(const std::string& s) {
+    if (s.empty()) throw ScriptError("a number is missing");
+    char* end = nullptr;
+    long long v = std::strtoll(s.c_str(), &end, 0);  // decimal or 0x hex
+    if (*end != '\0') throw ScriptError("not a number: " + s);
+    return v;
+}
+
+int64_t Duration(const std::string& s) {
+    int h = 0, m = 0, sec = 0;
+    char tail;
+    if (std::sscanf(s.c_str(), "%d:%d:%d%c", &h, &m, &sec, &tail) == 3 && h >= 0 && m >= 0 && m < 60 && sec >= 0 &&
+        sec < 60)
+        return int64_t(h) * 3600 + m * 60 + sec;
+    long long v = Number(s);
+    if (v < 0) throw ScriptError("a duration cannot be negative: " + s);
+    return v;
+}
+
+int Button(const std::string& s) {
+    if (s == "ok") return 1;
+    if (s == "cancel") return 2;
+    if (s == "yes") return 6;
+    if (s == "no") return 7;
+    throw ScriptError("unknown button: " + s + " (ok, yes, no or cancel)");
+}
+
+int VirtualKey(const std::string& name) {
+    static const std::pair<const char*, int> keys[] = {
+        {"END", 0x23},   {"HOME", 0x24},  {"SHIFT", 0x10}, {"CTRL", 0x11},   {"ALT", 0x12},  {"ESC", 0x1B},
+        {"SPACE", 0x20}, {"ENTER", 0x0D}, {"TAB", 0x09},   {"DELETE", 0x2E}, {"LEFT", 0x25}, {"UP", 0x26},
+        {"RIGHT", 0x27}, {"DOWN", 0x28},
+    };
+    for (const auto& [n, vk] : keys)
+        if (name == n) return vk;
+    if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9')))
+        return name[0];
+    if (name.size() >= 2 && name[0] == 'F') {
+        int n = std::atoi(name.c_str() + 1);
+        if (n >= 1 && n <= 24) return 0x70 + n - 1;
+    }
+    if (name.rfind("0x", 0) == 0) return static_cast<int>(Number(name));
+    throw ScriptError("unknown key: " + name);
+}
+
+void Expect(const std::vector<std::string>& w, size_t minArgs, size_t maxArgs, const char* usage) {
+    if (w.size() - 1 < minArgs || w.size() - 1 > maxArgs) throw ScriptError(std::string("usage: ") + usage);
+}
+
+void RunCommand(const std::vector<std::string>& w, const std::string& rest) {
+    const std::string& c = w[0];
+    if (c == "clock") {
+        Expect(w, 2, 2, "clock YYYY-MM-DD HH:MM:SS");
+        int y, mo, d, h, mi, s;
+        char t1, t2;
+        if (std::sscanf(w[1].c_str(), "%d-%d-%d%c", &y, &mo, &d, &t1) != 3 ||
+            std::sscanf(w[2].c_str(), "%d:%d:%d%c", &h, &mi, &s, &t2) != 3)
+            throw ScriptError("usage: clock YYYY-MM-DD HH:MM:SS");
+        std::chrono::year_month_day ymd{std::chrono::year{y}, std::chrono::month{unsigned(mo)},
+                                        std::chrono::day{unsigned(d)}};
+        if (!ymd.ok() || y < 1601 || y > 30827 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59)
+            throw ScriptError("no such date or time: " + w[1] + " " + w[2]);
+        HostSetClock(y, mo, d, h, mi, s);
+    } else if (c == "start") {
+        if (HostProgramRunning()) throw ScriptError("the program is already running");
+        HostStartProgram(rest);
+    } else if (c == "run") {
+        Expect(w, 1, 1, "run DURATION");
+        HostRunSeconds(Duration(w[1]));
+    } else if (c == "off") {
+        Expect(w, 1, 1, "off DURATION");
+        HostOffSeconds(Duration(w[1]));
+    } else if (c == "kill") {
+        Expect(w, 0, 0, "kill");
+        HostKillProgram();
+    } else if (c == "endsession") {
+        Expect(w, 0, 0, "endsession");
+        HostSendToMain(0x0016, 1, 0);
+    } else if (c == "menu") {
+        Expect(w, 1, 1, "menu ID");
+        HostSendToMain(0x0111, static_cast<uintptr_t>(Number(w[1]) & 0xFFFF), 0);
+    } else if (c == "answer") {
+        Expect(w, 1, 1, "answer ok|yes|no|cancel");
+        HostQueueAnswer(Button(w[1]));
+    } else if (c == "key") {
+        Expect(w, 2, 2, "key NAME down|up");
+        if (w[2] != "down" && w[2] != "up") throw ScriptError("usage: key NAME down|up");
+        HostSetKey(VirtualKey(w[1]), w[2] == "down");
+    } else if (c == "send") {
+        Expect(w, 3, 3, "send MSG WPARAM LPARAM");
+        HostSendToMain(static_cast<uint32_t>(Number(w[1])), static_cast<uintptr_t>(Number(w[2])),
+                       static_cast<intptr_t>(Number(w[3])));
+    } else {
+        throw ScriptError("unknown command: " + c);
+    }
+}
+
+}  // namespace
+
+void InstallProgramOnDesktop() { HostSetProgramEntry(RunProgramProcess); }
+
+std::string FormatEffect(const HostEffect& e) {
+    char when[48];
+    std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", e.when.wYear, e.when.wMonth, e.when.wDay,
+                  e.when.wHour, e.when.wMinute, e.when.wSecond);
+    std::string line = std::string(when) + " " + e.kind;
+    for (const std::string& f : e.fields) line += " \"" + Escape(f) + "\"";
+    if (!e.result.empty()) line += " -> " + e.result;
+    return line;
+}
+
+int RunSimScript(std::istream& script, const std::string& folder, std::ostream& out, std::ostream& err) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path dir = fs::absolute(folder, ec);
+    if (ec || !fs::is_directory(dir)) {
+        err << "vellumar-sim: no such folder: " << folder << "\n";
+        return 2;
+    }
+    HostResetDesktop();
+    HostSetProgramFolder(dir.string());
+    InstallProgramOnDesktop();
+    HostSetEffectListener([&out](const HostEffect& e) { out << FormatEffect(e) << "\n" << std::flush; });
+
+    int status = 0;
+    std::string line;
+    for (int number = 1; std::getline(script, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> w = Words(line);
+        if (w.empty() || w[0][0] == '#') continue;
+        std::string rest;
+        size_t at = line.find(w[0]) + w[0].size();
+        size_t from = line.find_first_not_of(" \t", at);
+        if (from != std::string::npos) rest = line.substr(from);
+        try {
+            RunCommand(w, rest);
+        } catch (const std::exception& e) {
+            err << "vellumar-sim: line " << number << ": " << e.what() << "\n";
+            status = 2;
+            break;
+        }
+    }
+    HostKillProgram();  // the run is over; a program still running just stops
+    HostSetEffectListener(nullptr);
+    return status;
+}

@@ -1,0 +1,17 @@
+// The simulator: replays a script of a user's day on the simulated desktop.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+// Runs the script against the program in folder (its files land there).
+// Returns 0 when the script ran to its end, 2 when a line is wrong (the
+// message, naming the line, goes to err).
+int RunSimScript(std::istream& script, const std::string& folder, std::ostream& out, std::ostream& err);
+
+// Makes the simulated desktop run this program when a start is asked for.
+void InstallProgramOnDesktop();
+
+// One effect as the simulator prints it (UTF-8, CR and LF escaped).
+struct HostEffect;
+std::string FormatEffect(const HostEffect& e);
