@@ -34,9 +34,11 @@ std::string_view CutAtNul(std::string_view text) {
 // CR LF, LF and a lone CR all end a line.
 bool NextLine(std::string_view content, size_t pos, ProfileLine* line) {
     if (pos >= content.size()) return false;
-    size_t end = content.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) {
-        *line = {pos, content.size(), content.size()};
+    // A plain scan: find_first_of tests each byte against the set with a call of its own.
+    size_t end = pos;
+    while (end < content.size() && content[end] != '\r' && content[end] != '\n') ++end;
+    if (end == content.size()) {
+        *line = {pos, end, end};
         return true;
     }
     size_t next = end + 1;

@@ -41,8 +41,8 @@ bool WriteAll(FileHandle file, const std::string& data) {
     return true;
 }
 
-bool WriteNewFile(const char* path, const std::string& data) {
-    FileHandle file = OsCreateFile(path, kFileWrite, kShareNone, kCreateAlways);
+bool WriteNewFile(const char* path, uint32_t share, const std::string& data) {
+    FileHandle file = OsCreateFile(path, kFileWrite, share, kCreateAlways);
     if (file == nullptr) return false;
     const bool ok = WriteAll(file, data) && OsFlushFile(file);
     OsCloseFile(file);
@@ -65,14 +65,15 @@ bool ReplaceFileSafely(const char* path, const std::string& data) {
     std::snprintf(suffix, sizeof suffix, ".~%u.tmp", static_cast<unsigned>(OsCurrentThreadId()));
     const std::string temporary = std::string(path) + suffix;
 
-    if (!WriteNewFile(temporary.c_str(), data)) {
+    if (!WriteNewFile(temporary.c_str(), kShareNone, data)) {
         OsDeleteFile(temporary.c_str());
         return false;
     }
     if (OsReplaceByRename(temporary.c_str(), path)) return true;
     // The rename was refused (the target held open without delete sharing, say):
-    // rewriting in place is the only way left to store the new content.
-    const bool ok = WriteNewFile(path, data);
+    // rewriting in place is the only way left to store the new content. Whoever
+    // holds the file may be reading it, so the rewrite shares reading and writing.
+    const bool ok = WriteNewFile(path, kShareRead | kShareWrite, data);
     OsDeleteFile(temporary.c_str());
     return ok;
 }

@@ -206,11 +206,12 @@ LOG=
 LAST_PID=
 WINDOW=           # the record of the window found by wait_window
 MSG_TEXT=         # the text of the message box found by wait_msgbox
-MSG_HWND=
+MSG_HWND=         # its handle, for cases that act on the message box itself
 SHOT_TAKEN=0
 
 fail() { note "FAIL: $*"; FAIL_REASON=$*; return 1; }
 
+# shellcheck disable=SC2120  # the arguments are for cases that pass a command line
 # start_program [ARGS...]: starts this case's vellumar.exe from a folder that is not the program folder.
 start_program() {
   (cd "$E2E/cwd" && exec wine "$DIR/vellumar.exe" "$@") >>"$LOG" 2>&1 &
@@ -243,6 +244,7 @@ wait_msgbox() {
   while :; do
     if out=$(probe msgbox "$cap" 2); then
       out=$(printf '%s\n' "$out" | grep -m1 '^msgbox	')
+      # shellcheck disable=SC2034
       MSG_HWND=$(field 2 "$out")
       MSG_TEXT=$(field 4 "$out")
       note "msgbox: $out"
@@ -466,6 +468,8 @@ run_case() {
     rc=1
   fi
   kill_all_programs
+  # The next case must not find this one's window.
+  probe gone NORMAL0 10 || note "a NORMAL0 window outlived its process"
   if [ $rc -eq 0 ]; then
     say "PASS $name ($((SECONDS - t0)) s)"
   else

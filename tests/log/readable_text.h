@@ -53,6 +53,9 @@ inline ::testing::AssertionResult SameText(const char* actualExpr, const char* e
                                            const char* expected) {
     if (actual != nullptr && expected != nullptr && std::strcmp(actual, expected) == 0)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << actualExpr << " is " << ReadableText(actual) << "\n"
-                                         << expectedExpr << " is " << ReadableText(expected);
+    // A literal's own spelling would come out as raw Shift-JIS bytes; name it by its role.
+    const bool literal = expectedExpr[0] == '"';
+    return ::testing::AssertionFailure() << (actualExpr[0] == '"' ? "actual" : actualExpr) << " is "
+                                         << ReadableText(actual) << "\n"
+                                         << (literal ? "expected" : expectedExpr) << " is " << ReadableText(expected);
 }
