@@ -2,6 +2,7 @@
 #include "settings/profile.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -216,6 +217,30 @@ std::vector<std::string_view> ProfileSectionLines(std::string_view content, std:
         if (!handed.empty()) lines.push_back(handed);
     }
     return lines;
+}
+
+size_t ProfilePackLines(const std::vector<std::string_view>& lines, char* buffer, size_t size) {
+    if (buffer == nullptr || size == 0) return 0;
+    if (size == 1) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    size_t used = 0;
+    for (const std::string_view line : lines) {
+        if (used + line.size() + 1 <= size - 1) {
+            std::memcpy(buffer + used, line.data(), line.size());
+            used += line.size();
+            buffer[used++] = '\0';
+            continue;
+        }
+        // Too long: this line is cut so that its NUL and the list's are the buffer's last two bytes.
+        if (used < size - 2) std::memcpy(buffer + used, line.data(), size - 2 - used);
+        buffer[size - 2] = '\0';
+        buffer[size - 1] = '\0';
+        return size - 2;
+    }
+    buffer[used] = '\0';
+    return used;
 }
 
 int32_t ProfileParseInt(std::string_view value, int32_t def) {

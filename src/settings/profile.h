@@ -1,6 +1,7 @@
 // Private-profile (INI) rules over a whole file's bytes: look-up, in-place update, key removal, section lines.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ std::string ProfileDeleteKey(std::string_view content, std::string_view section,
 // header, comments and blank lines; each is cut at its first NUL, and a line
 // that is empty after the cut is left out (it would read as the list's end).
 std::vector<std::string_view> ProfileSectionLines(std::string_view content, std::string_view section);
+
+// Lays lines out as NUL-terminated strings followed by one more NUL within
+// size bytes of buffer; what does not fit is cut so that the two closing NULs
+// always do. Returns the bytes used before the final NUL (size - 2 when cut).
+size_t ProfilePackLines(const std::vector<std::string_view>& lines, char* buffer, size_t size);
 
 // The integer reading of a value: def when it is empty, else the leading
 // decimal number with an optional '-', 0 without leading digits, saturated

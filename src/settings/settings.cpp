@@ -162,17 +162,8 @@ uint32_t ReadSettingSection(const char* section, char** out) {
     const std::vector<std::string_view> lines = ProfileSectionLines(content, section);
     char* buffer = static_cast<char*>(std::calloc(size, 1));
     if (buffer == nullptr) return 0;
-    // Lines with their NULs, cut so that the list's two closing NULs still fit
-    // should the file have grown since its size was taken.
-    const size_t room = size - 2;
-    size_t used = 0;
-    for (const std::string_view line : lines) {
-        if (used >= room) break;
-        const size_t take = line.size() < room - used ? line.size() : room - used;
-        std::memcpy(buffer + used, line.data(), take);
-        used += take;
-        if (used < room) ++used;  // the line's NUL, already in the zero-filled buffer
-    }
+    // Cut to the buffer should the file have grown since its size was taken.
+    const size_t used = ProfilePackLines(lines, buffer, size);
     if (used == 0) {
         std::free(buffer);
         return 0;

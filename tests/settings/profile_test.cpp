@@ -211,6 +211,39 @@ TEST(ProfileSection, HandsOverLinesUnchanged) {
     }
 }
 
+TEST(ProfileSection, PackingNeverPassesTheBuffer) {
+    const std::vector<std::string_view> lines = {"ab", "c\t", "def"};
+    const struct {
+        size_t size;
+        std::string bytes;  // the buffer's bytes afterwards ('#': never written)
+        size_t used;
+    } cases[] = {
+        {12, "ab\0c\t\0def\0\0#"s, 10},  // room to spare
+        {11, "ab\0c\t\0def\0\0"s, 10},   // an exact fit
+        {10, "ab\0c\t\0de\0\0"s, 8},     // the last line cut: size - 2
+        {6, "ab\0c\0\0"s, 4},             // cut through the second line
+        {5, "ab\0\0\0"s, 3},              // no byte of the second line fits
+        {3, "a\0\0"s, 1},
+        {2, "\0\0"s, 0},
+        {1, "\0"s, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::string buffer(c.size + 1, '#');
+        EXPECT_EQ(ProfilePackLines(lines, buffer.data(), c.size), c.used);
+        EXPECT_PRED_FORMAT2(SameBytes, buffer.substr(0, c.bytes.size()), c.bytes);
+        EXPECT_EQ(buffer[c.size], '#') << "written past the buffer";
+    }
+    char four[4];
+    EXPECT_EQ(ProfilePackLines({"ab", "c"}, four, sizeof four), 2u);  // the first line filled it: cut
+    EXPECT_PRED_FORMAT2(SameBytes, std::string(four, 4), "ab\0\0"s);
+    EXPECT_EQ(ProfilePackLines({}, four, sizeof four), 0u);
+    EXPECT_EQ(four[0], '\0');
+    char untouched = '#';
+    EXPECT_EQ(ProfilePackLines(lines, &untouched, 0), 0u);
+    EXPECT_EQ(untouched, '#');
+}
+
 TEST(ProfileInt, ReadsTheLeadingDecimalNumber) {
     const struct {
         const char* text;

@@ -59,6 +59,15 @@ TEST_F(SafeWrite, FaultsLeaveTheOldOrTheNewFileAndNoTemporary) {
     }
 }
 
+TEST_F(SafeWrite, UnchangedValueIsNotRewritten) {
+    PutSettings(kBefore);
+    HostFailWrite(1, true);  // any write would fail the call
+    EXPECT_TRUE(WriteSettingInt(AVERAGE, key::EndFt, 100));
+    EXPECT_TRUE(WriteSettingText(SETTING, key::wX, "中"));
+    EXPECT_FALSE(WriteSettingInt(AVERAGE, key::EndFt, 101));
+    EXPECT_PRED_FORMAT2(SameBytes, Settings(), kBefore);
+}
+
 TEST_F(SafeWrite, ReplaceWritesEveryByteOrNothing) {
     const std::string data = "[A]\r\n" + std::string(200000, 'z') + "\r\n";
     Put("f.txt", "old");

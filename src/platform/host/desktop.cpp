@@ -400,6 +400,7 @@ static HostWindowView ViewOf(int id, const Window& w) {
     v.visible = w.visible;
     v.topmost = w.topmost;
     v.controlId = w.controlId;
+    v.font = w.font;
     v.handle = HandleOf<WindowHandle>(id);
     return v;
 }

@@ -25,6 +25,7 @@ struct HostWindowView {
     bool visible = false;
     bool topmost = false;
     int controlId = 0;
+    FontHandle font = nullptr;  // as set by WM_SETFONT
     WindowHandle handle = nullptr;
 };
 
