@@ -133,7 +133,7 @@ bool OsSetTimer(WindowHandle window, uintptr_t id, uint32_t milliseconds);
 bool OsKillTimer(WindowHandle window, uintptr_t id);
 
 // ---- GDI, icons, menus ------------------------------------------------------
-FontHandle OsCreateFont(const FontSpec& spec);
+FontHandle OsCreateFont(const FontSpec& font);
 BrushHandle OsCreateSolidBrush(uint32_t colour);
 uint32_t OsGetSysColor(int index);
 void OsDeleteFont(FontHandle font);

@@ -10,16 +10,16 @@
 namespace {
 
 FontHandle MakeStartupFont(uint8_t pitchAndFamily, const char* face) {
-    FontSpec spec{};
-    spec.height = -12;
-    spec.weight = 400;
-    spec.charSet = SHIFTJIS_CHARSET;
-    spec.outPrecision = OUT_STROKE_PRECIS;
-    spec.clipPrecision = CLIP_STROKE_PRECIS;
-    spec.quality = DRAFT_QUALITY;
-    spec.pitchAndFamily = pitchAndFamily;
-    FormatInto(spec.faceName, sizeof spec.faceName, "%s", face);
-    return OsCreateFont(spec);
+    FontSpec font{};
+    font.height = -12;
+    font.weight = 400;
+    font.charSet = SHIFTJIS_CHARSET;
+    font.outPrecision = OUT_STROKE_PRECIS;
+    font.clipPrecision = CLIP_STROKE_PRECIS;
+    font.quality = DRAFT_QUALITY;
+    font.pitchAndFamily = pitchAndFamily;
+    FormatInto(font.faceName, sizeof font.faceName, "%s", face);
+    return OsCreateFont(font);
 }
 
 struct MenuEntry {

@@ -706,10 +706,10 @@ bool OsKillTimer(WindowHandle window, uintptr_t id) {
     return g_timers.size() != before;
 }
 
-FontHandle OsCreateFont(const FontSpec& spec) {
+FontHandle OsCreateFont(const FontSpec& font) {
     std::lock_guard g(g_lock);
     int id = g_nextId++;
-    g_fonts[id] = spec;
+    g_fonts[id] = font;
     return HandleOf<FontHandle>(id);
 }
 

@@ -138,22 +138,22 @@ bool OsSetTimer(WindowHandle window, uintptr_t id, uint32_t milliseconds) {
 }
 bool OsKillTimer(WindowHandle window, uintptr_t id) { return KillTimer(Hw(window), id) != 0; }
 
-FontHandle OsCreateFont(const FontSpec& spec) {
+FontHandle OsCreateFont(const FontSpec& font) {
     LOGFONTA lf{};
-    lf.lfHeight = spec.height;
-    lf.lfWidth = spec.width;
-    lf.lfEscapement = spec.escapement;
-    lf.lfOrientation = spec.orientation;
-    lf.lfWeight = spec.weight;
-    lf.lfItalic = spec.italic;
-    lf.lfUnderline = spec.underline;
-    lf.lfStrikeOut = spec.strikeOut;
-    lf.lfCharSet = spec.charSet;
-    lf.lfOutPrecision = spec.outPrecision;
-    lf.lfClipPrecision = spec.clipPrecision;
-    lf.lfQuality = spec.quality;
-    lf.lfPitchAndFamily = spec.pitchAndFamily;
-    std::memcpy(lf.lfFaceName, spec.faceName, sizeof lf.lfFaceName);
+    lf.lfHeight = font.height;
+    lf.lfWidth = font.width;
+    lf.lfEscapement = font.escapement;
+    lf.lfOrientation = font.orientation;
+    lf.lfWeight = font.weight;
+    lf.lfItalic = font.italic;
+    lf.lfUnderline = font.underline;
+    lf.lfStrikeOut = font.strikeOut;
+    lf.lfCharSet = font.charSet;
+    lf.lfOutPrecision = font.outPrecision;
+    lf.lfClipPrecision = font.clipPrecision;
+    lf.lfQuality = font.quality;
+    lf.lfPitchAndFamily = font.pitchAndFamily;
+    std::memcpy(lf.lfFaceName, font.faceName, sizeof lf.lfFaceName);
     lf.lfFaceName[sizeof lf.lfFaceName - 1] = '\0';
     return reinterpret_cast<FontHandle>(CreateFontIndirectA(&lf));
 }
