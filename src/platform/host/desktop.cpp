@@ -85,6 +85,7 @@ void (*g_entry)() = nullptr;
 std::thread g_thread;
 bool g_running = false;
 bool g_killRequested = false;
+int64_t g_runBudget = 0;  // seconds of a run still to pass
 uint32_t g_exitCode = 0;
 
 struct ProcessEnd {
@@ -166,6 +167,22 @@ void ProgramThread() {
     g_running = false;
     g_turn = Turn::Driver;
     g_turnCv.notify_all();
+}
+
+// One second passes: the clock moves on and every due timer queues its
+// WM_TIMER (never twice for one timer). Called with g_lock held.
+void AdvanceOneSecondLocked() {
+    g_wallMs += 1000;
+    g_tickMs += 1000;
+    for (Timer& t : g_timers) {
+        if (t.due > g_tickMs) continue;
+        // The timer keeps its phase: one due at 2.5 s is seen at 3 s and next due at 5 s.
+        while (t.due <= g_tickMs) t.due += t.interval > 0 ? t.interval : 1000;
+        bool pending = false;
+        for (const QueuedMessage& m : g_queue)
+            if (m.window == t.window && m.message == kWmTimer && m.wParam == t.id) pending = true;
+        if (!pending) g_queue.push_back({t.window, kWmTimer, t.id, 0, false});
+    }
 }
 
 void Post(int window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -312,21 +329,18 @@ uint32_t HostExitCode() { return g_exitCode; }
 void HostSettle() { ResumeProgram(); }
 
 void HostRunSeconds(int64_t seconds) {
-    for (int64_t i = 0; i < seconds; ++i) {
-        {
-            std::lock_guard g(g_lock);
-            g_wallMs += 1000;
-            g_tickMs += 1000;
-            for (Timer& t : g_timers) {
-                if (t.due > g_tickMs) continue;
-                t.due = g_tickMs + t.interval;
-                bool pending = false;  // WM_TIMER is never queued twice for one timer
-                for (const QueuedMessage& m : g_queue)
-                    if (m.window == t.window && m.message == kWmTimer && m.wParam == t.id) pending = true;
-                if (!pending) g_queue.push_back({t.window, kWmTimer, t.id, 0, false});
-            }
-        }
-        ResumeProgram();
+    if (seconds <= 0) return;
+    {
+        std::lock_guard g(g_lock);
+        g_runBudget = seconds;
+    }
+    // The program's thread spends the budget itself, second by second, each
+    // time it has nothing left to do; there is no hand-over per second.
+    ResumeProgram();
+    std::lock_guard g(g_lock);
+    while (g_runBudget > 0) {  // the program ended before the time was up
+        --g_runBudget;
+        AdvanceOneSecondLocked();
     }
 }
 
@@ -666,11 +680,16 @@ bool OsPumpMessage() {
         {
             std::lock_guard g(g_lock);
             if (g_killRequested) throw ProcessEnd{1};
+            if (g_queue.empty() && g_runBudget > 0) {
+                --g_runBudget;
+                AdvanceOneSecondLocked();
+            }
             if (!g_queue.empty()) {
                 m = g_queue.front();
                 g_queue.pop_front();
                 break;
             }
+            if (g_runBudget > 0) continue;  // a second with nothing due
         }
         std::unique_lock lk(g_turnLock);
         g_turn = Turn::Driver;
