@@ -14,7 +14,21 @@ intptr_t OnCreate(WindowHandle window) {
     return 0;
 }
 
-void OnCommand(uint32_t command);
+void OnCommand(uint32_t command) {
+    switch (command) {
+        case 1008: OpenViewer(); break;
+        case 1009: ShowStatusBox(); break;
+        case 1010: ToggleTray(); break;
+        case 1011: ConfirmExit(); break;
+        case 1012: OsShellExecute("setting.exe", SW_SHOW); break;
+        case 1013: OsShellExecute("help.html", SW_SHOWMAXIMIZED); break;
+        case 1014: ShowVersion(); break;
+        case 1015: OsShellExecute("", SW_SHOWMAXIMIZED); break;  // the current directory: the program folder
+        case 1016: OpenLatestVersionPage(); break;
+        default: break;
+    }
+}
+
 
 void OnTrayCallback(intptr_t event) {
     if (event == WM_LBUTTONDOWN) OnLeftClick(0, AppState.DragZoneWidth, 0);  // never in the drag zone
@@ -71,21 +85,3 @@ intptr_t StatusWindowProc(WindowHandle window, uint32_t message, uintptr_t wPara
     }
 }
 
-namespace {
-
-void OnCommand(uint32_t command) {
-    switch (command) {
-        case 1008: OpenViewer(); break;
-        case 1009: ShowStatusBox(); break;
-        case 1010: ToggleTray(); break;
-        case 1011: ConfirmExit(); break;
-        case 1012: OsShellExecute("setting.exe", SW_SHOW); break;
-        case 1013: OsShellExecute("help.html", SW_SHOWMAXIMIZED); break;
-        case 1014: ShowVersion(); break;
-        case 1015: OsShellExecute("", SW_SHOWMAXIMIZED); break;  // the current directory: the program folder
-        case 1016: OpenLatestVersionPage(); break;
-        default: break;
-    }
-}
-
-}  // namespace

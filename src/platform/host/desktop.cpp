@@ -13,7 +13,6 @@
 #include <thread>
 
 #include "platform/host/host_files.h"
-#include "platform/host/host_internal.h"
 
 namespace {
 
@@ -65,12 +64,10 @@ std::map<int, Window> g_windows;
 std::vector<int> g_topOrder;
 int g_nextId = 1;
 std::map<std::string, OsWindowClass> g_classes;
-std::map<std::string, std::string> g_classNames;  // keep the class name texts alive
 std::vector<Timer> g_timers;
 std::deque<QueuedMessage> g_queue;
 std::map<int, std::vector<MenuItem>> g_menus;
 std::map<int, FontSpec> g_fonts;
-std::map<int, uint32_t> g_brushes;
 std::set<std::string> g_mutexesOfProgram, g_mutexesHeldElsewhere;
 std::map<int, bool> g_keys;
 std::deque<int> g_answers;
@@ -238,21 +235,6 @@ std::string Convert(const std::string& in, const char* to, const char* from) {
 
 }  // namespace
 
-// ---- host-internal helpers ---------------------------------------------------
-
-namespace {
-int32_t g_screenW = 1920, g_screenH = 1080, g_workH = 1040;
-}
-
-void HostResetScreen() {
-    g_screenW = 1920;
-    g_screenH = 1080;
-    g_workH = 1040;
-}
-
-const std::string& HostCommandLineText() { return g_commandLine; }
-const std::string& HostModulePathText() { return g_modulePath; }
-
 // ---- driver side ---------------------------------------------------------------
 
 void HostResetDesktop() {
@@ -260,7 +242,6 @@ void HostResetDesktop() {
     std::lock_guard g(g_lock);
     ForgetProcessState();
     g_fonts.clear();
-    g_brushes.clear();
     g_mutexesHeldElsewhere.clear();
     g_keys.clear();
     g_answers.clear();
@@ -269,7 +250,6 @@ void HostResetDesktop() {
     g_userName = "user";
     g_userNameAvailable = true;
     g_exitCode = 0;
-    HostResetScreen();
 }
 
 void HostSetProgramFolder(const std::string& realFolder, char drive) {
@@ -296,11 +276,6 @@ SYSTEMTIME HostClock() {
     return ToSystemTime(g_wallMs);
 }
 
-void HostAdvanceClock(int64_t ms) {
-    std::lock_guard g(g_lock);
-    g_wallMs += ms;
-    g_tickMs += ms;
-}
 
 void HostSetProgramEntry(void (*entry)()) { g_entry = entry; }
 
@@ -326,7 +301,6 @@ bool HostStartProgram(const std::string& args) {
 bool HostProgramRunning() { return g_running; }
 uint32_t HostExitCode() { return g_exitCode; }
 
-void HostSettle() { ResumeProgram(); }
 
 void HostRunSeconds(int64_t seconds) {
     if (seconds <= 0) return;
@@ -386,10 +360,6 @@ void HostHoldMutex(const std::string& name) {
 }
 
 const std::vector<HostEffect>& HostEffects() { return g_effects; }
-void HostClearEffects() {
-    std::lock_guard g(g_lock);
-    g_effects.clear();
-}
 void HostSetEffectListener(std::function<void(const HostEffect&)> listener) { g_listener = std::move(listener); }
 
 void HostRecordEffect(const std::string& kind, std::vector<std::string> fields, const std::string& result) {
@@ -733,10 +703,9 @@ FontHandle OsCreateFont(const FontSpec& font) {
 }
 
 BrushHandle OsCreateSolidBrush(uint32_t colour) {
+    (void)colour;
     std::lock_guard g(g_lock);
-    int id = g_nextId++;
-    g_brushes[id] = colour;
-    return HandleOf<BrushHandle>(id);
+    return HandleOf<BrushHandle>(g_nextId++);
 }
 
 uint32_t OsGetSysColor(int index) { return index == 15 ? 0xF0F0F0u : 0u; }
@@ -746,10 +715,7 @@ void OsDeleteFont(FontHandle font) {
     g_fonts.erase(IdOf(font));
 }
 
-void OsDeleteBrush(BrushHandle brush) {
-    std::lock_guard g(g_lock);
-    g_brushes.erase(IdOf(brush));
-}
+void OsDeleteBrush(BrushHandle brush) { (void)brush; }
 
 IconHandle OsLoadProgramIcon(int resourceId, int cx, int cy) {
     (void)cx;

@@ -43,8 +43,6 @@ void HostSetUserName(const std::string& name, bool available = true);
 // Sets the wall clock (the weekday is computed from the date).
 void HostSetClock(int year, int month, int day, int hour, int minute, int second, int millis = 0);
 SYSTEMTIME HostClock();
-// Moves the clock on by ms milliseconds without running anything.
-void HostAdvanceClock(int64_t ms);
 
 // ---- the program as a process -----------------------------------------------
 // The routine that a process runs; set once by whoever links the program.
@@ -66,8 +64,6 @@ void HostKillProgram();
 void HostSendToMain(uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Same, to any window.
 void HostDeliver(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
-// Lets the program process whatever is queued.
-void HostSettle();
 
 // ---- input ----------------------------------------------------------------------
 // The next message box is answered with this button id (IDOK, IDYES, ...).
@@ -78,7 +74,6 @@ void HostHoldMutex(const std::string& name);
 
 // ---- what the program did and shows ------------------------------------------
 const std::vector<HostEffect>& HostEffects();
-void HostClearEffects();
 // Called for each new effect as it happens (the simulator prints them).
 void HostSetEffectListener(std::function<void(const HostEffect&)> listener);
 void HostRecordEffect(const std::string& kind, std::vector<std::string> fields, const std::string& result = "");

@@ -174,10 +174,6 @@ void HostSetDriveRoot(char drive, const std::string& realFolder) {
     driveRoots[static_cast<char>(std::toupper(static_cast<unsigned char>(drive)))] = realFolder;
 }
 
-void HostClearDriveRoots() {
-    std::lock_guard<std::mutex> hold(filesLock);
-    driveRoots.clear();
-}
 
 std::string HostMapPath(const char* path) {
     std::lock_guard<std::mutex> hold(filesLock);

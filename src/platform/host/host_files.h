@@ -11,7 +11,6 @@
 // and are relative to the real current directory (a leading '\' or '/' names
 // a real absolute path).
 void HostSetDriveRoot(char drive, const std::string& realFolder);
-void HostClearDriveRoots();
 // The real path a program path stands for; empty when its drive is not mapped
 // (every file call on it then fails).
 std::string HostMapPath(const char* path);
