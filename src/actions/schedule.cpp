@@ -14,6 +14,11 @@ void LoadActions() {}
 
 void PlanNextAction() {}
 
+int32_t NextActionDueNow() {
+    std::lock_guard g(g_scheduleLock);
+    return AppState.NextActionDue;
+}
+
 void RunDueAction() {}
 
 void FreeScheduleList() {

@@ -77,6 +77,16 @@ bool OsGetUserName(char* out, size_t cap);
 // Whether byte b opens a double-byte character of the ANSI code page (932).
 bool OsIsDBCSLeadByte(uint8_t b);
 [[noreturn]] void OsExitProcess(uint32_t code);
+// Runs body on a new thread (default stack, no argument) and lets it go; false
+// when no thread could be made.
+bool OsStartThread(void (*body)());
+
+// ---- power and screen saver -------------------------------------------------
+// Whether a screen saver is running now (false when Windows cannot tell).
+bool OsScreenSaverRunning();
+// SetThreadExecutionState: flags 1 (system required) and 2 (display required)
+// reset the idle timers and so turn the display on.
+void OsSetThreadExecutionState(uint32_t flags);
 
 // ---- files ------------------------------------------------------------------
 enum OsFileAccess : uint32_t { kFileRead = 1, kFileWrite = 2 };

@@ -1,13 +1,84 @@
 // The end of a period, its checkpoint, the pause by suspend or screen saver, and the resume.
+#include "actions/schedule.h"
+#include "log/logwriter.h"
+#include "log/timefmt.h"
+#include "settings/settings.h"
 #include "shell/app_state.h"
 #include "shell/shell.h"
 
-void EndPeriod(uint8_t reason) { (void)reason; }
+namespace {
 
-void ResumePeriod() {}
+constexpr uintptr_t kPowerSuspend = 4;          // PBT_APMSUSPEND
+constexpr uintptr_t kPowerResumeAutomatic = 18;  // PBT_APMRESUMEAUTOMATIC
+constexpr uint32_t kWakeDisplay = 0x1 | 0x2;     // ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED
 
-void OnPowerEvent(uintptr_t event) { (void)event; }
+// What the user left: where the window stands, and which state of the tray toggle.
+void SaveWindowState() {
+    if (AppState.DragToMove) {
+        OsRect r{};
+        OsGetWindowRect(AppState.MainWindow, &r);
+        WriteSettingInt(SETTING, key::wX, r.left);
+        WriteSettingInt(SETTING, key::wY, r.top);
+    }
+    const int32_t mode = ReadSettingInt(SETTING, key::wTsk, 0);
+    const bool visible = OsIsWindowVisible(AppState.MainWindow);
+    if (mode == 2 && !visible) WriteSettingInt(SETTING, key::wTsk, 3);
+    else if (mode == 3 && visible) WriteSettingInt(SETTING, key::wTsk, 2);
+}
 
-int CheckScreenSaver() { return 0; }
+}  // namespace
 
-void ClearStatusForPause(uint8_t reason) { (void)reason; }
+void EndPeriod(uint8_t reason) {
+    if (reason >= 10 && reason <= 21) OsKillTimer(AppState.MainWindow, 0);
+    SYSTEMTIME now;
+    OsGetLocalTime(&now);
+    const SecondStamp stamp = ToSecondStamp(now);
+    WriteSettingInt(AVERAGE, key::EndFt, stamp);
+    WriteEndLine(now, stamp, reason);
+    if (reason == EndSession || reason == EndByUser) {
+        SaveWindowState();
+        ExitProgram();
+    } else if (reason >= EndSuspend) {
+        ClearStatusForPause(reason);
+    }
+}
+
+void ResumePeriod() {
+    OsSetThreadExecutionState(kWakeDisplay);
+    AppState.EndedBySchedule = 0;
+    AppState.ReleasedByPassword = 0;
+    AppState.ResumedStart = 1;
+    AppState.ManualStart = 0;
+    FreeScheduleList();
+    StartPeriod();
+    AppState.PauseReason = 0;
+}
+
+void OnPowerEvent(uintptr_t event) {
+    if (AppState.RestrictState == 0 && AppState.EndOnSuspend) {
+        if (event == kPowerSuspend && AppState.PauseReason == 0) EndPeriod(EndSuspend);
+        else if (event == kPowerResumeAutomatic && AppState.PauseReason == EndSuspend) ResumePeriod();
+    } else if (event == kPowerResumeAutomatic) {
+        OsSetThreadExecutionState(kWakeDisplay);
+    }
+}
+
+int CheckScreenSaver() {
+    if (!AppState.EndOnScreenSaver || AppState.RestrictState != 0) return 0;
+    if (AppState.PauseReason != 0 && AppState.PauseReason != EndScreenSaver) return 0;
+    const bool running = OsScreenSaverRunning();
+    if (running && AppState.PauseReason == 0) {
+        EndPeriod(EndScreenSaver);
+        return 1;
+    }
+    if (!running && AppState.PauseReason == EndScreenSaver) {
+        ResumePeriod();
+        return 1;
+    }
+    return AppState.PauseReason == EndScreenSaver ? 1 : 0;
+}
+
+void ClearStatusForPause(uint8_t reason) {
+    AppState.PauseReason = reason;
+    OsSetDlgItemText(AppState.MainWindow, kStatusTextControlId, "");
+}

@@ -1,4 +1,5 @@
 // The tray icon, the menu commands and the mouse on the status window.
+#include "platform/winconst.h"
 #include "shell/app_state.h"
 #include "shell/shell.h"
 
@@ -30,6 +31,8 @@ void OpenViewer() {}
 
 void ShowVersion() {}
 
-void ConfirmExit() {}
+void ConfirmExit() {
+    if (ShowNotice("終了してよろしいですか？", "お知らせ", MB_YESNO) == IDYES) EndPeriod(EndByUser);
+}
 
 void OpenLatestVersionPage() {}

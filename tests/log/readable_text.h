@@ -48,6 +48,8 @@ inline std::string ReadableText(const char* text) {
     return out + "\"";
 }
 
+inline std::string Readable(const std::string& text) { return ReadableText(text.c_str()); }
+
 // Use as EXPECT_PRED_FORMAT2(SameText, actual, expected).
 inline ::testing::AssertionResult SameText(const char* actualExpr, const char* expectedExpr, const char* actual,
                                            const char* expected) {

@@ -36,7 +36,9 @@ TEST_P(RefusalTest, ShowsItsTextAndEndsWithNothingWritten) {
     EXPECT_EQ(HostToUtf8(boxes[0].fields[1]), HostToUtf8(r.text));
     EXPECT_EQ(boxes[0].fields[2], "0x50010");  // MB_ICONHAND, topmost, foreground
     EXPECT_EQ(FolderEntries(), before);
-    if (r.settings) EXPECT_EQ(ReadFile("vellumar.ini"), r.settings);
+    if (r.settings) {
+        EXPECT_EQ(ReadFile("vellumar.ini"), r.settings);
+    }
     EXPECT_EQ(HostExitCode(), 0u);
 }
 

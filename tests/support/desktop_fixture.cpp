@@ -98,11 +98,31 @@ int64_t DesktopTest::IniInt(const std::string& section, const std::string& key) 
     return v ? std::stoll(*v) : INT64_MIN;
 }
 
-std::vector<HostEffect> DesktopTest::MessageBoxes() const {
+std::vector<HostEffect> DesktopTest::EffectsOf(const std::string& kind) const {
     std::vector<HostEffect> out;
     for (const HostEffect& e : HostEffects())
-        if (e.kind == "msgbox") out.push_back(e);
+        if (e.kind == kind) out.push_back(e);
     return out;
+}
+
+std::vector<HostEffect> DesktopTest::MessageBoxes() const { return EffectsOf("msgbox"); }
+
+std::string DesktopTest::StatusText() const {
+    HostWindowView main = HostFindWindow("NORMAL0");
+    if (!main.exists) return "";
+    for (const HostWindowView& child : HostChildren(main.handle))
+        if (child.controlId == 1000) return child.text;
+    return "";
+}
+
+int DesktopTest::RunScript(const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    int status = RunSimScript(in, dir_.string(), out, err);
+    scriptOut_ = out.str();
+    scriptErr_ = err.str();
+    EXPECT_EQ(scriptErr_, "") << "script:\n" << script;
+    return status;
 }
 
 int64_t StampOf(int year, int month, int day, int hour, int minute, int second) {

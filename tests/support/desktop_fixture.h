@@ -33,6 +33,16 @@ protected:
 
     // Message boxes the program showed, in order.
     std::vector<HostEffect> MessageBoxes() const;
+    // Effects of one kind ("awake", "thread", ...), in order.
+    std::vector<HostEffect> EffectsOf(const std::string& kind) const;
+    // The text the status window's text control shows now ("" without a window).
+    std::string StatusText() const;
+
+    // Replays a simulator script in this folder (UTF-8, one command a line);
+    // the simulator's output lands in scriptOut_. The program is stopped at the
+    // end of the script, as the simulator does. Returns the simulator's status.
+    int RunScript(const std::string& script);
+    std::string scriptOut_, scriptErr_;
 
     std::filesystem::path dir_;
 };

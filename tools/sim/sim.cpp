@@ -94,7 +94,26 @@ void Expect(const std::vector<std::string>& w, size_t minArgs, size_t maxArgs, c
     if (w.size() - 1 < minArgs || w.size() - 1 > maxArgs) throw ScriptError(std::string("usage: ") + usage);
 }
 
-void RunCommand(const std::vector<std::string>& w, const std::string& rest) {
+std::string Now() {
+    SYSTEMTIME t = HostClock();
+    char when[48];
+    std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
+                  t.wSecond);
+    return when;
+}
+
+// What the status window shows now.
+void Show(std::ostream& out) {
+    HostWindowView main = HostFindWindow("NORMAL0");
+    if (!main.exists) {
+        out << Now() << " show none\n";
+        return;
+    }
+    for (const HostWindowView& child : HostChildren(main.handle))
+        if (child.controlId == kStatusTextControlId) out << Now() << " show text \"" << Escape(child.text) << "\"\n";
+}
+
+void RunCommand(const std::vector<std::string>& w, const std::string& rest, std::ostream& out) {
     const std::string& c = w[0];
     if (c == "clock") {
         Expect(w, 2, 2, "clock YYYY-MM-DD HH:MM:SS");
@@ -137,6 +156,22 @@ void RunCommand(const std::vector<std::string>& w, const std::string& rest) {
         Expect(w, 3, 3, "send MSG WPARAM LPARAM");
         HostSendToMain(static_cast<uint32_t>(Number(w[1])), static_cast<uintptr_t>(Number(w[2])),
                        static_cast<intptr_t>(Number(w[3])));
+    } else if (c == "user") {
+        if (rest.empty()) throw ScriptError("usage: user NAME");
+        HostSetUserName(HostFromUtf8(rest));
+    } else if (c == "suspend") {
+        Expect(w, 0, 0, "suspend");
+        HostSendToMain(0x0218, 4, 0);  // WM_POWERBROADCAST, PBT_APMSUSPEND
+    } else if (c == "resume") {
+        Expect(w, 0, 0, "resume");
+        HostSendToMain(0x0218, 18, 0);  // PBT_APMRESUMEAUTOMATIC
+    } else if (c == "saver") {
+        Expect(w, 1, 1, "saver on|off");
+        if (w[1] != "on" && w[1] != "off") throw ScriptError("usage: saver on|off");
+        HostSetScreenSaver(w[1] == "on");
+    } else if (c == "show") {
+        Expect(w, 0, 0, "show");
+        Show(out);
     } else {
         throw ScriptError("unknown command: " + c);
     }
@@ -180,7 +215,7 @@ int RunSimScript(std::istream& script, const std::string& folder, std::ostream& 
         size_t from = line.find_first_not_of(" \t", at);
         if (from != std::string::npos) rest = line.substr(from);
         try {
-            RunCommand(w, rest);
+            RunCommand(w, rest, out);
         } catch (const std::exception& e) {
             err << "vellumar-sim: line " << number << ": " << e.what() << "\n";
             status = 2;

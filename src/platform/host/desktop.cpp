@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -77,6 +78,7 @@ std::string g_commandLine;
 std::string g_modulePath = "V:\\vellumar.exe";
 std::string g_userName = "user";
 bool g_userNameAvailable = true;
+bool g_screenSaverRunning = false;
 
 void (*g_entry)() = nullptr;
 std::thread g_thread;
@@ -249,6 +251,7 @@ void HostResetDesktop() {
     g_commandLine.clear();
     g_userName = "user";
     g_userNameAvailable = true;
+    g_screenSaverRunning = false;
     g_exitCode = 0;
 }
 
@@ -262,6 +265,11 @@ void HostSetModulePath(const std::string& path) { g_modulePath = path; }
 void HostSetUserName(const std::string& name, bool available) {
     g_userName = name;
     g_userNameAvailable = available;
+}
+
+void HostSetScreenSaver(bool running) {
+    std::lock_guard g(g_lock);
+    g_screenSaverRunning = running;
 }
 
 void HostSetClock(int year, int month, int day, int hour, int minute, int second, int millis) {
@@ -484,6 +492,34 @@ bool OsGetUserName(char* out, size_t cap) {
 bool OsIsDBCSLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 void OsExitProcess(uint32_t code) { throw ProcessEnd{code}; }
+
+// The worker runs to its end before the program goes on, so a run stays
+// deterministic; it still runs on a thread of its own, as on Windows.
+bool OsStartThread(void (*body)()) {
+    HostRecordEffect("thread", {});
+    std::exception_ptr failure;
+    std::thread worker([body, &failure] {
+        try {
+            body();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    worker.join();
+    if (failure) std::rethrow_exception(failure);  // e.g. the process ended on the worker
+    return true;
+}
+
+bool OsScreenSaverRunning() {
+    std::lock_guard g(g_lock);
+    return g_screenSaverRunning;
+}
+
+void OsSetThreadExecutionState(uint32_t flags) {
+    char f[16];
+    std::snprintf(f, sizeof f, "0x%X", flags);
+    HostRecordEffect("awake", {f});
+}
 
 bool OsRegisterClass(const OsWindowClass& cls) {
     std::lock_guard g(g_lock);

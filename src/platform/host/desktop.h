@@ -38,6 +38,8 @@ void HostResetDesktop();
 void HostSetProgramFolder(const std::string& realFolder, char drive = 'V');
 void HostSetModulePath(const std::string& path);
 void HostSetUserName(const std::string& name, bool available = true);
+// The screen saver starts (true) or stops; the program notices at its next poll.
+void HostSetScreenSaver(bool running);
 
 // ---- the clock ----------------------------------------------------------------
 // Sets the wall clock (the weekday is computed from the date).

@@ -109,9 +109,23 @@ bool DeleteAllowed(const std::string& mapped) {
     return true;
 }
 
+// A real path made absolute against the current directory, so that a fault set
+// on "V:\\log.txt" also hits the program's own "log.txt".
+std::string AbsoluteOf(const std::string& mapped) {
+    if (mapped.empty() || mapped[0] == '/') return mapped;
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd) == nullptr) return mapped;
+    std::string out = cwd;
+    if (out.back() != '/') out += '/';
+    std::string rest = mapped;
+    while (rest.rfind("./", 0) == 0) rest.erase(0, 2);
+    return out + rest;
+}
+
 bool TakeOpenFault(const std::string& mapped) {
+    const std::string absolute = AbsoluteOf(mapped);
     for (auto fault = openFaults.begin(); fault != openFaults.end(); ++fault) {
-        if (fault->mapped != mapped) continue;
+        if (AbsoluteOf(fault->mapped) != absolute) continue;
         if (!fault->always) openFaults.erase(fault);
         return true;
     }

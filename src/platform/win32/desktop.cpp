@@ -66,6 +66,28 @@ bool OsIsDBCSLeadByte(uint8_t b) { return IsDBCSLeadByte(b) != 0; }
 
 void OsExitProcess(uint32_t code) { ExitProcess(code); }
 
+namespace {
+DWORD WINAPI ThreadBody(LPVOID body) {
+    reinterpret_cast<void (*)()>(body)();
+    return 0;
+}
+}  // namespace
+
+bool OsStartThread(void (*body)()) {
+    HANDLE h = CreateThread(nullptr, 0, ThreadBody, reinterpret_cast<LPVOID>(body), 0, nullptr);
+    if (!h) return false;
+    CloseHandle(h);
+    return true;
+}
+
+bool OsScreenSaverRunning() {
+    BOOL running = FALSE;
+    if (!SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &running, 0)) return false;
+    return running != FALSE;
+}
+
+void OsSetThreadExecutionState(uint32_t flags) { SetThreadExecutionState(flags); }
+
 bool OsRegisterClass(const OsWindowClass& cls) {
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
