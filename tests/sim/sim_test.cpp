@@ -70,7 +70,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"answer maybe\n", "vellumar-sim: line 1: unknown button: maybe (ok, yes, no or cancel)\n"},
         BadLine{"key END sideways\n", "vellumar-sim: line 1: usage: key NAME down|up\n"},
         BadLine{"send 16 0\n", "vellumar-sim: line 1: usage: send MSG WPARAM LPARAM\n"},
-        BadLine{"menu\n", "vellumar-sim: line 1: usage: menu ID\n"}));
+        BadLine{"menu\n", "vellumar-sim: line 1: usage: menu ID\n"},
+        BadLine{"user\n", "vellumar-sim: line 1: usage: user NAME\n"},
+        BadLine{"saver maybe\n", "vellumar-sim: line 1: usage: saver on|off\n"},
+        BadLine{"suspend now\n", "vellumar-sim: line 1: usage: suspend\n"},
+        BadLine{"resume 18\n", "vellumar-sim: line 1: usage: resume\n"},
+        BadLine{"show all\n", "vellumar-sim: line 1: usage: show\n"}),
+    [](const auto& info) { return "Line" + std::to_string(info.index); });
 
 TEST_F(SimTest, AnAnswerIsUsedByTheNextMessageBox) {
     EXPECT_EQ(Run("answer cancel\nstart\n"), 0);  // no settings file: the refusal box
@@ -87,6 +93,34 @@ TEST_F(SimTest, SendDeliversHexAndDecimalMessages) {
     WriteSettings({});
     EXPECT_EQ(Run("start -s\nsend 0x10 0 0\n"), 0);  // WM_CLOSE ends the program
     EXPECT_NE(out_.str().find("exit \"0\""), std::string::npos) << out_.str();
+}
+
+TEST_F(SimTest, ShowPrintsTheStatusTextAsTheWindowShowsIt) {
+    WriteSettings({"wDsp=3"});
+    EXPECT_EQ(Run("show\nclock 2024-05-03 09:05:03\nstart -s\nrun 61\nshow\n"), 0);
+    EXPECT_NE(out_.str().find("2024-05-03 09:05:03 show none\n"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("2024-05-03 09:06:04 show text \" 1\\r\\n 0:01\\r\\n 0:01\"\n"), std::string::npos)
+        << out_.str();
+}
+
+TEST_F(SimTest, UserNamesTheLoggedOnUserBlanksAndAll) {
+    WriteSettings({});
+    EXPECT_EQ(Run("user 山田 太郎\nclock 2024-05-03 09:05:03\nstart -s\nrun 10\nendsession\n"), 0);
+    EXPECT_EQ(HostToUtf8(ReadFile("log.txt")), "3  金\r\n 9:05:03 -  9:05:13   0:00:10  山田 太郎");
+}
+
+TEST_F(SimTest, SuspendResumeAndTheScreenSaverReplayEveryPause) {
+    WriteSettings({"EndStn=1", "EndScr=1", "LUsr=0"});
+    EXPECT_EQ(Run("clock 2024-05-03 09:05:03\nstart -s\nrun 60\nsuspend\noff 1:00:00\nresume\nrun 60\n"
+                  "saver on\nrun 5\nsaver off\nrun 1\nrun 10\nkill\n"),
+              0);
+    EXPECT_EQ(HostToUtf8(ReadFile("log.txt")),
+              "3  金\r\n"
+              " 9:05:03 -  9:06:03   0:01:00  自動 / 省電\r\n"
+              "10:06:03 - 10:07:04   0:01:01  復帰 / セバ\r\n"
+              "10:07:09 - ");
+    EXPECT_NE(out_.str().find("2024-05-03 10:06:03 awake \"0x3\"\n"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("2024-05-03 10:07:09 awake \"0x3\"\n"), std::string::npos) << out_.str();
 }
 
 }  // namespace
