@@ -19,7 +19,7 @@ fi
 BUILD=$(cd "$1" 2>/dev/null && pwd) || { echo "e2e: no build folder $1" >&2; exit 2; }
 shift
 
-ALL_CASES=(no_settings ver_30500 ver_30700 first_run second_instance)
+ALL_CASES=(no_settings ver_30500 ver_30700 first_run second_instance status_text exit_command killed_restart)
 
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${ALL_CASES[@]}"
@@ -440,6 +440,81 @@ case_second_instance() {
   expect_exit "$second" 10 || return 1
   alive "$first" || { fail "the first instance ended"; return 1; }
   probe wait "$hwnd" 0 >>"$LOG" || { fail "the first instance's window $hwnd is gone"; return 1; }
+}
+
+# read_status HWND: sets STATUS_TEXT to the status text (as the probe escapes it) and STATUS_SECONDS to
+# the period's counted seconds it shows ("今回 H時間MM分SS秒"); fails when it shows no such count.
+read_status() {
+  local out
+  STATUS_TEXT=
+  STATUS_SECONDS=
+  out=$(probe text "$1" 1000) || return 1
+  STATUS_TEXT=$(field 4 "$(printf '%s\n' "$out" | grep -m1 '^text	')")
+  note "status text: $STATUS_TEXT"
+  [[ $STATUS_TEXT =~ 今回\ +([0-9]+)時間([0-9]{2})分([0-9]{2})秒 ]] || return 1
+  STATUS_SECONDS=$((BASH_REMATCH[1] * 3600 + 10#${BASH_REMATCH[2]} * 60 + 10#${BASH_REMATCH[3]}))
+}
+
+# log_text: the case's log.txt in UTF-8 (CR removed), or nothing.
+log_text() { [ -f "$DIR/log.txt" ] && iconv -f CP932 -t UTF-8 "$DIR/log.txt" | tr -d '\r'; }
+
+# The status text advances with every second, in layout 0 with today's date.
+case_status_text() {
+  local hwnd first second today
+  write_ini '[SETTING]' 'Ver=30600'
+  start_program -s
+  wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
+  hwnd=$(field 2 "$WINDOW")
+  read_status "$hwnd" || { fail "status text \"$STATUS_TEXT\" is not layout 0"; return 1; }
+  first=$STATUS_SECONDS
+  sleep 3
+  read_status "$hwnd" || { fail "status text \"$STATUS_TEXT\" is not layout 0"; return 1; }
+  second=$STATUS_SECONDS
+  (( second >= first + 2 && second <= first + 5 )) ||
+    { fail "status text went from $first to $second seconds in 3 s"; return 1; }
+  today=$(date +%y年%m月%d日)
+  [[ $(normalise "$STATUS_TEXT") == "起動  1回目\n今回 "*"\n日付 $today("*")\n時刻 "* ]] ||
+    { fail "status text \"$STATUS_TEXT\" does not read as layout 0 of today ($today)"; return 1; }
+}
+
+# Menu command 1011 answered yes ends the line as a manual start ended by the user.
+case_exit_command() {
+  local hwnd out last
+  write_ini '[SETTING]' 'Ver=30600'
+  start_program
+  wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
+  hwnd=$(field 2 "$WINDOW")
+  sleep 2
+  probe post "$hwnd" 0x111 1011 0 >>"$LOG" || { fail "could not post command 1011"; return 1; }
+  expect_msgbox 'お知らせ' '終了してよろしいですか？' "$LAST_PID" || return 1
+  out=$(probe press 'お知らせ' 6 5) || { fail "could not press Yes"; return 1; }
+  note "$out"
+  expect_exit "$LAST_PID" 15 || return 1
+  last=$(log_text | tail -n 1)
+  note "last log line: $last"
+  [[ $last =~ ^\ ?[0-9]+:[0-9]{2}:[0-9]{2}\ -\ +[0-9]+:[0-9]{2}:[0-9]{2}\ +[0-9]+:[0-9]{2}:[0-9]{2}\ \ .+\ \ 手動\ /\ 手動$ ]] ||
+    { fail "last log line \"$last\" does not end with 手動 / 手動"; return 1; }
+  if ini_get AVERAGE BuLog >/dev/null; then fail "the checkpoint outlived the exit"; return 1; fi
+}
+
+# A killed process leaves its checkpoint; the next start completes the line with 異常.
+case_killed_restart() {
+  local first lines
+  write_ini '[SETTING]' 'Ver=30600'
+  start_program -s
+  first=$LAST_PID
+  wait_window NORMAL0 "$TIMEOUT" "$first" || return 1
+  wait_ini AVERAGE BuLog 10 || return 1
+  kill_program "$first" || { fail "could not kill the program"; return 1; }
+  probe gone NORMAL0 10 >>"$LOG" || { fail "the killed program's window stayed"; return 1; }
+  start_program -s
+  wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
+  sleep 2  # the window exists from WM_CREATE on; the start may still be under way
+  lines=$(log_text)
+  note "log: $lines"
+  [[ $(printf '%s\n' "$lines" | sed -n 2p) =~ \ \ 自動\ /\ 異常$ ]] ||
+    { fail "the cut-off line \"$(printf '%s\n' "$lines" | sed -n 2p)\" does not end with 自動 / 異常"; return 1; }
+  [ "$(printf '%s\n' "$lines" | wc -l)" -eq 3 ] || { fail "log has not three lines: $lines"; return 1; }
 }
 
 # ---- runner --------------------------------------------------------------------------------------
