@@ -43,6 +43,7 @@ int writeCountdown = 0;
 bool writeFailFromThenOn = false;
 bool writesFailing = false;
 bool renamesRefused = false;
+uint64_t openCalls = 0;
 
 std::string MapLocked(const char* path) {
     if (path == nullptr) return std::string();
@@ -263,6 +264,7 @@ int HostOpenFileCount() {
 
 FileHandle OsCreateFile(const char* path, uint32_t access, uint32_t share, uint32_t disposition) {
     std::lock_guard<std::mutex> hold(filesLock);
+    ++openCalls;
     const std::string mapped = MapLocked(path);
     if (TakeOpenFault(mapped)) return nullptr;
     return reinterpret_cast<FileHandle>(OpenLocked(mapped, access, share, disposition, false));
@@ -378,4 +380,9 @@ bool OsSetCurrentDirectory(const char* path) {
         mapped = MapLocked(path);
     }
     return !mapped.empty() && chdir(mapped.c_str()) == 0;
+}
+
+uint64_t HostFileOpenCalls() {
+    std::lock_guard<std::mutex> hold(filesLock);
+    return openCalls;
 }

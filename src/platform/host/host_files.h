@@ -30,3 +30,5 @@ void HostReleaseFile(const char* path);
 void HostResetFileFaults();
 // Files opened through OsCreateFile and not yet closed (held files excluded).
 int HostOpenFileCount();
+// Every OsCreateFile call so far, failed ones included (benchmarks count file use with it).
+uint64_t HostFileOpenCalls();
