@@ -42,7 +42,9 @@ trap cleanup INT TERM EXIT
 if [ -z "${DISPLAY:-}" ]; then
   n=90
   while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  # Own sessions for the screen and the program: Ctrl-C in the terminal reaches only this
+  # script, which then ends the program cleanly before it stops the screen.
+  setsid Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
   pids+=($!)
   export DISPLAY=":$n"
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
@@ -57,6 +59,6 @@ fi
 
 echo "run: Vellumar is running from $rundir; its log is $rundir/log.txt. Press Ctrl-C to stop."
 cd "$rundir"
-wine vellumar.exe "$@" &
+setsid wine vellumar.exe "$@" &
 pids+=($!)
 wait "${pids[-1]}" || true
