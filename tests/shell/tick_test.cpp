@@ -53,8 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 class TickTest : public DesktopTest {};
 
-TEST_F(TickTest, LayoutEightKeepsTheTextAndTheBoxLeavesLayoutZeroBehind) {
-    WriteSettings({"wDsp=8"});
+class NoRebuildLayoutTest : public DesktopTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NoRebuildLayoutTest, KeepsTheTextAndTheBoxLeavesLayoutZeroBehind) {
+    WriteSettings({"wDsp=" + std::to_string(GetParam())});
     ASSERT_TRUE(HostStartProgram("-s"));
     HostRunSeconds(5);
     EXPECT_EQ(StatusText(), "");
@@ -74,6 +76,8 @@ TEST_F(TickTest, LayoutEightKeepsTheTextAndTheBoxLeavesLayoutZeroBehind) {
     EXPECT_EQ(Readable(StatusText()), Readable(shown));
     EXPECT_EQ(Readable(AppState.TrayIconData.StatusText), Readable(shown));
 }
+
+INSTANTIATE_TEST_SUITE_P(EightAndAbove, NoRebuildLayoutTest, ::testing::Values(8, 9, 255));
 
 TEST_F(TickTest, TheBoxShowsLayoutZeroAndTheNextTickTheConfiguredOne) {
     WriteSettings({"wDsp=3"});
