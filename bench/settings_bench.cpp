@@ -1,15 +1,10 @@
 // Cost of one settings read and one settings write on a vellumar.ini of 400 keys (host file layer, temp folder).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "platform/host/host_files.h"
+#include "bench_folder.h"
 #include "settings/settings.h"
 #include "shell/app_state.h"
 
@@ -36,24 +31,7 @@ std::string SettingsOf400Keys() {
     return file;
 }
 
-// One folder for the whole run, filled before the first benchmark.
-void PrepareOnce() {
-    static std::filesystem::path folder;
-    if (!folder.empty()) return;
-    char name[64];
-    std::snprintf(name, sizeof name, "vellumar-bench-%d", static_cast<int>(getpid()));
-    folder = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    HostSetDriveRoot('B', folder.string());
-    std::snprintf(AppState.SettingsPath, sizeof AppState.SettingsPath, "%s", "B:\\vellumar.ini");
-    const std::string bytes = SettingsOf400Keys();
-    std::ofstream(folder / "vellumar.ini", std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    });
-}
+void PrepareOnce() { UseBenchFolder('B', SettingsOf400Keys()); }
 
 void BM_ReadSettingIntFirstKey(benchmark::State& state) {
     PrepareOnce();

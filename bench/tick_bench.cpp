@@ -1,15 +1,12 @@
 // Cost of one tick of a running period: without a checkpoint (no file, no heap) and with one (the settings file rewritten).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "alloc_count.h"
+#include "bench_folder.h"
 #include "platform/host/desktop.h"
 #include "platform/host/host_files.h"
 #include "platform/winconst.h"
@@ -39,27 +36,10 @@ std::string YearOfSettings() {
 // A status window with its text control, the program's state as a running
 // period has it, and the settings file in a folder of its own.
 void Prepare() {
-    static std::filesystem::path folder;
-    if (folder.empty()) {
-        char name[64];
-        std::snprintf(name, sizeof name, "vellumar-tickbench-%d", static_cast<int>(getpid()));
-        folder = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        const std::string bytes = YearOfSettings();
-        std::ofstream(folder / "vellumar.ini", std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-            std::filesystem::remove_all(folder, ignored);
-        });
-        HostSetDriveRoot('K', folder.string());
-        std::filesystem::current_path(folder);  // where log.txt goes
-        HostSetClock(2024, 5, 3, 10, 5, 3);
-        OsRegisterClass({"BENCHMAIN", nullptr, 0, nullptr, nullptr, nullptr});
-    }
     ResetAppState();
-    std::snprintf(AppState.SettingsPath, sizeof AppState.SettingsPath, "%s", "K:\\vellumar.ini");
+    std::filesystem::current_path(UseBenchFolder('K', YearOfSettings()));  // where log.txt goes
+    HostSetClock(2024, 5, 3, 10, 5, 3);
+    OsRegisterClass({"BENCHMAIN", nullptr, 0, nullptr, nullptr, nullptr});  // refused after the first time
     AppState.MainWindow = OsCreateWindow(0, "BENCHMAIN", "bench", WS_POPUP, 0, 0, 149, 67, nullptr, 0);
     OsCreateWindow(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 1, 1, 100, 12, AppState.MainWindow, kStatusTextControlId);
     AppState.PeriodNumber = 2;
