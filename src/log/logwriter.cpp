@@ -44,6 +44,22 @@ void AppendDate(char* line, const SYSTEMTIME& t, uint8_t mode, const char* after
     AppendText(line, kLineCap, after);
 }
 
+// Appends text to the log, after the end part still waiting in the checkpoint
+// if there is one: a period cut off, or an end the log could not take when it
+// was due. Both go in one write, so the line is whole; the checkpoint is
+// dropped only once it is in the file, else it waits for the next try.
+void AppendAfterKeptEnd(const char* text) {
+    char kept[kBuLogCap];
+    ReadSettingText(AVERAGE, key::BuLog, "", kept, kRecoveredCap);
+    if (kept[0] == '\0') {
+        if (text[0] != '\0') AppendTextFile(kLogFile, text, true);
+        return;
+    }
+    char both[kBuLogCap + kLineCap];
+    FormatInto(both, sizeof both, "%s%s", kept + 1, text);
+    if (AppendTextFile(kLogFile, both, true)) DeleteSettingKey(AVERAGE, key::BuLog);
+}
+
 }  // namespace
 
 void WriteStartLine(const SYSTEMTIME& now, StartLineKind kind) {
@@ -60,17 +76,7 @@ void WriteStartLine(const SYSTEMTIME& now, StartLineKind kind) {
         else if (kind == NewDay || kind == NewFile) AppendDate(line, now, DayAndWeekday, "\r\n");
         AppendDate(line, now, ClockTime, " - ");
     }
-    // An end part still waiting in the checkpoint (the log could not be opened
-    // when it was due) goes in first, in the same write, so its line is whole.
-    char kept[kBuLogCap];
-    ReadSettingText(AVERAGE, key::BuLog, "", kept, kRecoveredCap);
-    if (kept[0] == '\0') {
-        AppendTextFile(kLogFile, line, true);
-        return;
-    }
-    char both[kBuLogCap + kLineCap];
-    FormatInto(both, sizeof both, "%s%s", kept + 1, line);
-    if (AppendTextFile(kLogFile, both, true)) DeleteSettingKey(AVERAGE, key::BuLog);
+    AppendAfterKeptEnd(line);
 }
 
 void WriteEndLine(const SYSTEMTIME& now, SecondStamp stamp, uint8_t reason) {
@@ -104,13 +110,7 @@ void WriteEndLine(const SYSTEMTIME& now, SecondStamp stamp, uint8_t reason) {
     DeleteSettingKey(AVERAGE, key::V360);  // the note is in the line, or in the kept end
 }
 
-void RecoverLogCheckpoint() {
-    char kept[kBuLogCap];
-    ReadSettingText(AVERAGE, key::BuLog, "", kept, kRecoveredCap);
-    if (kept[0] == '\0') return;
-    // A checkpoint that cannot be written now waits for the next start.
-    if (AppendTextFile(kLogFile, kept + 1, true)) DeleteSettingKey(AVERAGE, key::BuLog);
-}
+void RecoverLogCheckpoint() { AppendAfterKeptEnd(""); }
 
 bool AppendTextFile(const char* path, const char* text, bool append) {
     FileHandle file = OsCreateFile(path, kFileWrite, kShareNone, append ? kOpenAlways : kCreateAlways);

@@ -1,6 +1,7 @@
 // Message numbers, styles and flag values the program uses, as Windows defines them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Never included by the win32 backend, where <windows.h> defines the same names as macros.
@@ -40,6 +41,11 @@ constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOWMAXIMIZED = 3;
 constexpr int SW_SHOW = 5;
 
+// SetWindowPos
+constexpr uint32_t SWP_NOSIZE = 0x1;
+constexpr uint32_t SWP_NOMOVE = 0x2;
+constexpr uint32_t SWP_NOZORDER = 0x4;
+
 // message boxes
 constexpr uint32_t MB_OK = 0x0;
 constexpr uint32_t MB_OKCANCEL = 0x1;
@@ -53,6 +59,12 @@ constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
+
+// power broadcasts and execution states
+constexpr uintptr_t PBT_APMSUSPEND = 4;
+constexpr uintptr_t PBT_APMRESUMEAUTOMATIC = 18;
+constexpr uint32_t ES_SYSTEM_REQUIRED = 0x1;
+constexpr uint32_t ES_DISPLAY_REQUIRED = 0x2;
 
 // keys
 constexpr int VK_END = 0x23;

@@ -2,15 +2,15 @@
 #include "actions/schedule.h"
 #include "log/logwriter.h"
 #include "log/timefmt.h"
+#include "platform/winconst.h"
 #include "settings/settings.h"
 #include "shell/app_state.h"
 #include "shell/shell.h"
 
 namespace {
 
-constexpr uintptr_t kPowerSuspend = 4;          // PBT_APMSUSPEND
-constexpr uintptr_t kPowerResumeAutomatic = 18;  // PBT_APMRESUMEAUTOMATIC
-constexpr uint32_t kWakeDisplay = 0x1 | 0x2;     // ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED
+// Resets the system and display idle timers, which turns the display on.
+constexpr uint32_t kWakeDisplay = ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED;
 
 // What the user left: where the window stands, and which state of the tray toggle.
 void SaveWindowState() {
@@ -56,9 +56,9 @@ void ResumePeriod() {
 
 void OnPowerEvent(uintptr_t event) {
     if (AppState.RestrictState == 0 && AppState.EndOnSuspend) {
-        if (event == kPowerSuspend && AppState.PauseReason == 0) EndPeriod(EndSuspend);
-        else if (event == kPowerResumeAutomatic && AppState.PauseReason == EndSuspend) ResumePeriod();
-    } else if (event == kPowerResumeAutomatic) {
+        if (event == PBT_APMSUSPEND && AppState.PauseReason == 0) EndPeriod(EndSuspend);
+        else if (event == PBT_APMRESUMEAUTOMATIC && AppState.PauseReason == EndSuspend) ResumePeriod();
+    } else if (event == PBT_APMRESUMEAUTOMATIC) {
         OsSetThreadExecutionState(kWakeDisplay);
     }
 }

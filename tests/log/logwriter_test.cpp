@@ -7,6 +7,7 @@
 #include "log/readable_text.h"
 #include "platform/host/desktop.h"
 #include "platform/host/host_files.h"
+#include "platform/winconst.h"
 #include "shell/app_state.h"
 #include "support/desktop_fixture.h"
 
@@ -154,7 +155,7 @@ class AbortedStartTest : public DesktopTest, public ::testing::WithParamInterfac
 TEST_P(AbortedStartTest, WritesItsLineOnlyWhenAskedTo) {
     WriteSettings(GetParam().settings);
     HostSetUserName("taro");
-    HostSetKey(0x23, GetParam().endHeld);
+    HostSetKey(VK_END, GetParam().endHeld);
     const bool running = HostStartProgram("-s");
     if (GetParam().log == nullptr) {
         EXPECT_FALSE(running);
@@ -180,7 +181,7 @@ TEST_F(AbortedStartTest, TheAbortedLineFollowsAnOpenLineOnANewLine) {
     WriteSettings({"Stop=2"});
     WriteFile("log.txt", "3  金\r\n 9:00:00 - ");
     HostSetUserName("taro");
-    HostSetKey(0x23, true);
+    HostSetKey(VK_END, true);
     EXPECT_FALSE(HostStartProgram(""));
     EXPECT_EQ(Readable(ReadFile("log.txt")), Readable("3  金\r\n 9:00:00 - \r\n2024/05/03 金  9:05:03  taro  中止"));
 }
@@ -211,7 +212,7 @@ TEST_F(CheckpointTest, TheRealEndRemovesTheCheckpoint) {
     WriteSettings({});
     ASSERT_TRUE(HostStartProgram("-s"));
     HostRunSeconds(100);
-    HostSendToMain(0x0016, 1, 0);
+    HostSendToMain(WM_ENDSESSION, 1, 0);
     EXPECT_FALSE(HostProgramRunning());
     EXPECT_EQ(IniValue("AVERAGE", "BuLog"), std::nullopt);
     EXPECT_EQ(IniInt("AVERAGE", "EndFt"), StampOf(2024, 5, 3, 9, 6, 43));
@@ -223,12 +224,12 @@ TEST_F(CheckpointTest, TheUpgradeNoteRidesOnCheckpointsAndTheFirstLineOnly) {
     ASSERT_TRUE(HostStartProgram("-s"));
     EXPECT_EQ(IniValue("AVERAGE", "BuLog"), "A 9:05:03   0:00:00  taro  自動 / 異常  バージョンアップ 3.6.0");
     HostRunSeconds(60);
-    HostSendToMain(0x0016, 1, 0);
+    HostSendToMain(WM_ENDSESSION, 1, 0);
     EXPECT_EQ(IniValue("AVERAGE", "V360"), std::nullopt);
     HostSetClock(2024, 5, 3, 10, 0, 0);
     ASSERT_TRUE(HostStartProgram("-s"));
     HostRunSeconds(60);
-    HostSendToMain(0x0016, 1, 0);
+    HostSendToMain(WM_ENDSESSION, 1, 0);
     EXPECT_EQ(Readable(ReadFile("log.txt")),
               Readable("3  金\r\n 9:05:03 -  9:06:03   0:01:00  taro  バージョンアップ 3.6.0\r\n"
                        "10:00:00 - 10:01:00   0:01:00  taro"));
@@ -295,8 +296,8 @@ TEST_F(CheckpointTest, AnEndThatCannotReachTheLogIsKeptAndWrittenAtTheNextStart)
     ASSERT_TRUE(HostStartProgram(""));
     HostRunSeconds(600);
     ASSERT_TRUE(HostHoldFile("V:\\log.txt"));  // another program has it open without sharing
-    HostQueueAnswer(6);
-    HostSendToMain(0x0111, 1011, 0);
+    HostQueueAnswer(IDYES);
+    HostSendToMain(WM_COMMAND, 1011, 0);
     ASSERT_FALSE(HostProgramRunning());
     HostReleaseFile("V:\\log.txt");
     EXPECT_EQ(ReadFile("log.txt"), "3  金\r\n 9:05:03 - ");
@@ -325,10 +326,10 @@ TEST_F(CheckpointTest, AnEndLostByAPauseIsWrittenBeforeTheResumedStart) {
     ASSERT_TRUE(HostStartProgram("-s"));
     HostRunSeconds(60);
     HostFailOpen("V:\\log.txt", false);
-    HostSendToMain(0x0218, 4, 0);  // suspend
+    HostSendToMain(WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
     EXPECT_EQ(IniValue("AVERAGE", "BuLog"), "A 9:06:03   0:01:00  user  自動 / 省電");
     HostOffSeconds(600);
-    HostSendToMain(0x0218, 18, 0);  // resume
+    HostSendToMain(WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
     EXPECT_EQ(Readable(ReadFile("log.txt")),
               Readable("3  金\r\n 9:05:03 -  9:06:03   0:01:00  user  自動 / 省電\r\n 9:16:03 - "));
     EXPECT_EQ(IniValue("AVERAGE", "BuLog"), "A 9:16:03   0:00:00  user  復帰 / 異常");
@@ -339,7 +340,7 @@ TEST_F(CheckpointTest, AFailedWriteIsReportedAndTheRunGoesOn) {
     ASSERT_TRUE(HostStartProgram("-s"));
     HostRunSeconds(30);
     HostFailWrite(2, false);  // after the settings write of the end time, the log's write stores half
-    HostSendToMain(0x0016, 1, 0);
+    HostSendToMain(WM_ENDSESSION, 1, 0);
     auto boxes = MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].fields[0], "");
@@ -359,7 +360,7 @@ TEST_F(CheckpointTest, AClockSetBackGivesANegativeLength) {
     HostSetClock(2024, 5, 3, 10, 0, 0);
     ASSERT_TRUE(HostStartProgram("-s"));
     HostSetClock(2024, 5, 3, 9, 30, 0);
-    HostSendToMain(0x0016, 1, 0);
+    HostSendToMain(WM_ENDSESSION, 1, 0);
     EXPECT_EQ(Readable(ReadFile("log.txt")), Readable("3  金\r\n10:00:00 -  9:30:00   0:-30:00  taro"));
 }
 
@@ -379,7 +380,7 @@ TEST_P(EndKindTest, FlagsOfTheRunChooseTheKinds) {
     AppState.RestrictState = c.restrict;
     AppState.EndedBySchedule = c.schedule;
     AppState.ReleasedByPassword = c.released;
-    HostSendToMain(0x0016, 1, 0);
+    HostSendToMain(WM_ENDSESSION, 1, 0);
     EXPECT_EQ(Readable(ReadFile("log.txt")),
               Readable(std::string("3  金\r\n 9:05:03 -  9:05:03   0:00:00  taro") + c.kinds));
 }

@@ -7,13 +7,12 @@
 
 #include "log/readable_text.h"
 #include "platform/host/desktop.h"
+#include "platform/winconst.h"
 #include "shell/app_state.h"
 #include "support/desktop_fixture.h"
 
 namespace {
 
-constexpr uint32_t kEndSession = 0x0016, kCommand = 0x0111, kPower = 0x0218;
-constexpr uintptr_t kSuspend = 4, kResume = 18;
 
 class PauseTest : public DesktopTest {
 protected:
@@ -31,7 +30,7 @@ protected:
 TEST_F(PauseTest, ASuspendEndsThePeriodAndTheResumeBeginsAResumedOne) {
     Start({"EndStn=1"});
     HostRunSeconds(10 * 60);
-    HostSendToMain(kPower, kSuspend, 0);
+    HostSendToMain(WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
     EXPECT_EQ(AppState.PauseReason, 20);
     EXPECT_FALSE(HostTimerRunning(Main(), 0));
     EXPECT_EQ(StatusText(), "");
@@ -40,7 +39,7 @@ TEST_F(PauseTest, ASuspendEndsThePeriodAndTheResumeBeginsAResumedOne) {
     EXPECT_EQ(Log(), Readable("3  金\r\n 9:05:03 -  9:15:03   0:10:00  taro  自動 / 省電"));
 
     HostOffSeconds(3600);
-    HostSendToMain(kPower, kResume, 0);
+    HostSendToMain(WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
     EXPECT_EQ(AppState.PauseReason, 0);
     EXPECT_EQ(AppState.ResumedStart, 1);
     EXPECT_TRUE(HostTimerRunning(Main(), 0));
@@ -51,7 +50,7 @@ TEST_F(PauseTest, ASuspendEndsThePeriodAndTheResumeBeginsAResumedOne) {
               Readable("起動  2回目\r\n今回  0時間00分01秒\r\n合計  0時間10分01秒\r\n日付 24年05月03日(金)\r\n時刻 10時15分03秒"));
 
     HostRunSeconds(5 * 60);
-    HostSendToMain(kEndSession, 1, 0);
+    HostSendToMain(WM_ENDSESSION, 1, 0);
     EXPECT_EQ(Log(), Readable("3  金\r\n 9:05:03 -  9:15:03   0:10:00  taro  自動 / 省電\r\n"
                               "10:15:03 - 10:20:03   0:05:00  taro  復帰 / 自動"));
 }
@@ -60,14 +59,14 @@ TEST_F(PauseTest, AResumeClearsTheFlagsOfThePeriodBefore) {
     Start({"EndStn=1"}, "");
     AppState.ReleasedByPassword = 1;
     AppState.EndedBySchedule = 1;
-    HostSendToMain(kPower, kSuspend, 0);
-    HostSendToMain(kPower, kResume, 0);
+    HostSendToMain(WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
+    HostSendToMain(WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
     EXPECT_EQ(AppState.ManualStart, 0);
     EXPECT_EQ(AppState.ReleasedByPassword, 0);
     EXPECT_EQ(AppState.EndedBySchedule, 0);
     EXPECT_EQ(AppState.ScheduleList, nullptr);
-    HostQueueAnswer(6);
-    HostSendToMain(kCommand, 1011, 0);
+    HostQueueAnswer(IDYES);
+    HostSendToMain(WM_COMMAND, 1011, 0);
     EXPECT_EQ(Log(), Readable("3  金\r\n 9:05:03 -  9:05:03   0:00:00  taro  手動-解除 / スケ\r\n"
                               " 9:05:03 -  9:05:03   0:00:00  taro  復帰 / 手動"));
 }
@@ -85,11 +84,11 @@ TEST_P(SuspendIgnoredTest, OnlyTurnsTheDisplayOnAtTheResume) {
     AppState.RestrictState = GetParam().restrict;
     HostRunSeconds(60);
     const std::string log = ReadFile("log.txt");
-    HostSendToMain(kPower, kSuspend, 0);
+    HostSendToMain(WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
     EXPECT_EQ(AppState.PauseReason, 0);
     EXPECT_TRUE(HostTimerRunning(Main(), 0));
     HostOffSeconds(3600);
-    HostSendToMain(kPower, kResume, 0);
+    HostSendToMain(WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
     EXPECT_EQ(ReadFile("log.txt"), log);
     ASSERT_EQ(EffectsOf("awake").size(), 1u);
     EXPECT_EQ(EffectsOf("awake")[0].fields[0], "0x3");
@@ -104,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SuspendIgnoredTest,
 
 TEST_F(PauseTest, OtherPowerEventsAreIgnored) {
     Start({"EndStn=1"});
-    for (uintptr_t event : {0u, 7u, 10u, 0x8013u}) HostSendToMain(kPower, event, 0);
-    HostSendToMain(kPower, kResume, 0);  // a resume without a suspend
+    for (uintptr_t event : {0u, 7u, 10u, 0x8013u}) HostSendToMain(WM_POWERBROADCAST, event, 0);
+    HostSendToMain(WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);  // a resume without a suspend
     EXPECT_EQ(AppState.PauseReason, 0);
     EXPECT_TRUE(EffectsOf("awake").empty());
     EXPECT_EQ(AppState.PeriodNumber, 1);
@@ -137,7 +136,7 @@ TEST_F(PauseTest, TheScreenSaverPausesAndItsEndResumesOnTheNextTick) {
     HostRunSeconds(1);
     EXPECT_EQ(AppState.ElapsedSeconds, 2);
 
-    HostSendToMain(kEndSession, 1, 0);
+    HostSendToMain(WM_ENDSESSION, 1, 0);
     EXPECT_EQ(Log(), Readable("3  金\r\n 9:05:03 -  9:06:44   0:01:41  taro  自動 / セバ\r\n"
                               " 9:16:45 -  9:16:46   0:00:01  taro  復帰 / 自動"));
 }
@@ -167,8 +166,8 @@ TEST_F(PauseTest, ASuspendDuringTheScreenSaverPauseChangesNothing) {
     HostRunSeconds(1);
     ASSERT_EQ(AppState.PauseReason, 22);
     const std::string log = ReadFile("log.txt");
-    HostSendToMain(kPower, kSuspend, 0);
-    HostSendToMain(kPower, kResume, 0);
+    HostSendToMain(WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
+    HostSendToMain(WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
     EXPECT_EQ(AppState.PauseReason, 22);
     EXPECT_EQ(ReadFile("log.txt"), log);
 }
@@ -178,16 +177,16 @@ TEST_F(PauseTest, ASuspendDuringTheScreenSaverPauseChangesNothing) {
 TEST_F(PauseTest, ACancelledSessionEndDoesNothing) {
     Start({});
     HostRunSeconds(10);
-    HostSendToMain(kEndSession, 0, 0);
+    HostSendToMain(WM_ENDSESSION, 0, 0);
     EXPECT_TRUE(HostProgramRunning());
     EXPECT_EQ(ReadFile("log.txt"), "3  金\r\n 9:05:03 - ");
 }
 
 TEST_F(PauseTest, ASessionEndWhilePausedWritesNothing) {
     Start({"EndStn=1", "wMov=1", "wTsk=2", "wX=5", "wY=6"});
-    HostSendToMain(kPower, kSuspend, 0);
+    HostSendToMain(WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
     const std::string settings = ReadFile("vellumar.ini"), log = ReadFile("log.txt");
-    HostSendToMain(kEndSession, 1, 0);
+    HostSendToMain(WM_ENDSESSION, 1, 0);
     EXPECT_TRUE(HostProgramRunning());
     EXPECT_EQ(ReadFile("vellumar.ini"), settings);
     EXPECT_EQ(ReadFile("log.txt"), log);
@@ -196,7 +195,7 @@ TEST_F(PauseTest, ASessionEndWhilePausedWritesNothing) {
 TEST_F(PauseTest, TheSessionEndStopsTheTimerAndExits) {
     Start({});
     HostRunSeconds(10);
-    HostSendToMain(kEndSession, 1, 0);
+    HostSendToMain(WM_ENDSESSION, 1, 0);
     EXPECT_FALSE(HostProgramRunning());
     EXPECT_EQ(HostExitCode(), 0u);
     EXPECT_EQ(Log(), Readable("3  金\r\n 9:05:03 -  9:05:13   0:00:10  taro"));
@@ -206,8 +205,8 @@ TEST_F(PauseTest, TheSessionEndStopsTheTimerAndExits) {
 
 TEST_F(PauseTest, TheExitQuestionAnsweredNoKeepsTheProgramRunning) {
     Start({});
-    HostQueueAnswer(7);
-    HostSendToMain(kCommand, 1011, 0);
+    HostQueueAnswer(IDNO);
+    HostSendToMain(WM_COMMAND, 1011, 0);
     auto boxes = MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].fields[0], "お知らせ");
@@ -230,10 +229,10 @@ class ExitStateTest : public PauseTest, public ::testing::WithParamInterface<Exi
 TEST_P(ExitStateTest, StoresWhereTheWindowStoodAndTheTrayState) {
     const ExitCase& c = GetParam();
     Start(c.settings);
-    OsShowWindow(Main(), c.visible ? 5 : 0);
-    OsSetWindowPos(Main(), nullptr, 640, 480, 0, 0, 0x1 | 0x4);  // where the user dragged it
-    HostQueueAnswer(6);
-    HostSendToMain(kCommand, 1011, 0);
+    OsShowWindow(Main(), c.visible ? SW_SHOW : SW_HIDE);
+    OsSetWindowPos(Main(), nullptr, 640, 480, 0, 0, SWP_NOSIZE | SWP_NOZORDER);  // where the user dragged it
+    HostQueueAnswer(IDYES);
+    HostSendToMain(WM_COMMAND, 1011, 0);
     ASSERT_FALSE(HostProgramRunning());
     EXPECT_EQ(IniValue("SETTING", "wTsk"), c.wTsk);
     EXPECT_EQ(IniValue("SETTING", "wX"), c.wX);
@@ -257,9 +256,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PauseTest, TheSessionEndStoresTheWindowStateToo) {
     Start({"wMov=1", "wTsk=2"});
-    OsShowWindow(Main(), 0);
-    OsSetWindowPos(Main(), nullptr, -20, 7, 0, 0, 0x1 | 0x4);
-    HostSendToMain(kEndSession, 1, 0);
+    OsShowWindow(Main(), SW_HIDE);
+    OsSetWindowPos(Main(), nullptr, -20, 7, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    HostSendToMain(WM_ENDSESSION, 1, 0);
     EXPECT_EQ(IniValue("SETTING", "wTsk"), "3");
     EXPECT_EQ(IniValue("SETTING", "wX"), "-20");
     EXPECT_EQ(IniValue("SETTING", "wY"), "7");

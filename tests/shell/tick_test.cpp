@@ -5,6 +5,7 @@
 
 #include "log/readable_text.h"
 #include "platform/host/desktop.h"
+#include "platform/winconst.h"
 #include "shell/app_state.h"
 #include "support/desktop_fixture.h"
 
@@ -62,7 +63,7 @@ TEST_P(NoRebuildLayoutTest, KeepsTheTextAndTheBoxLeavesLayoutZeroBehind) {
     EXPECT_EQ(StatusText(), "");
     EXPECT_EQ(AppState.ElapsedSeconds, 6);  // counting goes on all the same
 
-    HostSendToMain(0x0111, 1009, 0);  // 現在状況
+    HostSendToMain(WM_COMMAND, 1009, 0);  // 現在状況
     const std::string shown =
         "起動  1回目\r\n今回  0時間00分06秒\r\n合計  0時間00分06秒\r\n日付 24年05月03日(金)\r\n時刻  9時05分08秒";
     auto boxes = MessageBoxes();
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(EightAndAbove, NoRebuildLayoutTest, ::testing::Values(8
 TEST_F(TickTest, TheBoxShowsLayoutZeroAndTheNextTickTheConfiguredOne) {
     WriteSettings({"wDsp=3"});
     ASSERT_TRUE(HostStartProgram("-s"));
-    HostSendToMain(0x0111, 1009, 0);
+    HostSendToMain(WM_COMMAND, 1009, 0);
     const char* shown =
         "起動  1回目\r\n今回  0時間00分01秒\r\n合計  0時間00分01秒\r\n日付 24年05月03日(金)\r\n時刻  9時05分03秒";
     EXPECT_EQ(Readable(MessageBoxes().at(0).fields[1]), Readable(shown));
