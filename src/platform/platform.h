@@ -164,6 +164,42 @@ bool OsDestroyMenu(MenuHandle menu);
 // given as wParam; the result is the brush, returned as the message's result.
 intptr_t OsColourStatic(uintptr_t deviceContext, uint32_t textColour, uint32_t backgroundColour, BrushHandle brush);
 
+// ---- screen, mouse, window attributes ----------------------------------------
+// The work area of the primary screen (the screen without the task bar).
+bool OsGetWorkArea(OsRect* out);
+bool OsGetCursorPos(int32_t* x, int32_t* y);
+void OsReleaseCapture();
+// GetWindowLongA / SetWindowLongA (GWL_EXSTYLE and the like); Set returns the old value.
+int32_t OsGetWindowLong(WindowHandle window, int index);
+int32_t OsSetWindowLong(WindowHandle window, int index, int32_t value);
+bool OsSetLayeredWindowAttributes(WindowHandle window, uint32_t colourKey, uint8_t alpha, uint32_t flags);
+// The background brush of the window's class (SetClassLongA with GCL_HBRBACKGROUND).
+void OsSetClassBackground(WindowHandle window, BrushHandle brush);
+// TrackPopupMenu at a screen point; a chosen entry arrives at owner as WM_COMMAND.
+void OsTrackPopupMenu(MenuHandle menu, uint32_t flags, int32_t x, int32_t y, WindowHandle owner);
+
+// ---- notification area ----------------------------------------------------------
+// NOTIFYICONDATAA in its 504-byte form on 32-bit Windows, field for field, so
+// that the record goes to Shell_NotifyIconA as it is.
+struct OsNotifyIconData {
+    uint32_t size;
+    WindowHandle window;
+    uint32_t iconId;
+    uint32_t flags;
+    uint32_t callbackMessage;
+    IconHandle icon;
+    char tip[128];
+    uint32_t state;
+    uint32_t stateMask;
+    char info[256];
+    uint32_t timeoutOrVersion;
+    char infoTitle[64];
+    uint32_t infoFlags;
+    uint8_t guidItem[16];
+};
+// Shell_NotifyIconA with NIM_ADD, NIM_MODIFY or NIM_DELETE.
+bool OsNotifyIcon(uint32_t action, const OsNotifyIconData& data);
+
 // ---- shell ------------------------------------------------------------------
 // ShellExecuteA without owner, default verb, empty parameters, no directory.
 void OsShellExecute(const char* file, int show);

@@ -86,5 +86,21 @@ constexpr uint8_t FIXED_PITCH = 1;
 constexpr uint8_t FF_SWISS = 0x20;
 constexpr uint8_t FF_MODERN = 0x30;
 
+// window longs, class longs and layered windows
+constexpr int GWL_EXSTYLE = -20;
+constexpr uint32_t LWA_COLORKEY = 0x1;
+constexpr uint32_t LWA_ALPHA = 0x2;
+constexpr intptr_t HWND_TOP = 0;
+constexpr intptr_t HWND_TOPMOST = -1;
+constexpr uintptr_t HTCAPTION = 2;
+
+// the notification area
+constexpr uint32_t NIM_ADD = 0;
+constexpr uint32_t NIM_MODIFY = 1;
+constexpr uint32_t NIM_DELETE = 2;
+constexpr uint32_t NIF_MESSAGE = 0x1;
+constexpr uint32_t NIF_ICON = 0x2;
+constexpr uint32_t NIF_TIP = 0x4;
+
 // errors
 constexpr uint32_t ERROR_ALREADY_EXISTS = 183;

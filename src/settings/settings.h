@@ -74,6 +74,7 @@ inline constexpr const char* mKhn = "mKhn";
 inline constexpr const char* mSet = "mSet";
 inline constexpr const char* mEnd = "mEnd";
 inline constexpr const char* mStt = "mStt";
+inline constexpr const char* VerUrl = "VerUrl";  // the page that menu command 1016 opens
 // AVERAGE, named keys
 inline constexpr const char* NxtDayFt = "NxtDayFt";
 inline constexpr const char* Start = "Start";
@@ -118,6 +119,7 @@ constexpr int32_t LfWit = 400;
 inline constexpr const char* LfNam = "ＭＳ ゴシック";
 constexpr int32_t cBgd = 14215660;  // 0xD8E9EC
 constexpr int32_t Splt = 600;
+inline constexpr const char* VerUrl = "https://www.vellumar.jp/latest/";
 }  // namespace def
 
 // Destination sizes of the text keys.

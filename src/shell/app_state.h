@@ -5,18 +5,8 @@
 
 #include "platform/platform.h"
 
-// The tray icon record, laid out as the 504-byte NOTIFYICONDATAA on 32-bit
-// Windows. Its tip field is the status text itself.
-struct TrayIconRecord {
-    uint32_t size;              // 504
-    WindowHandle window;
-    uint32_t iconId;            // 0
-    uint32_t flags;             // NIF_MESSAGE | NIF_ICON | NIF_TIP
-    uint32_t callbackMessage;   // TrayCallbackMessage
-    IconHandle icon;
-    char StatusText[128];       // the tip, and the text of the status control
-};
-
+// The tray icon record is the 504-byte NOTIFYICONDATAA; its tip field is the
+// status text itself, which the tick writes and the status control shows.
 constexpr uint32_t kTrayIconRecordSize = 504;
 constexpr uint32_t TrayCallbackMessage = 0x1000;
 constexpr int kStatusTextControlId = 1000;
@@ -64,7 +54,7 @@ struct AppStateRecord {
     // Set once the password has been wiped at exit: no release can succeed after that.
     uint8_t PasswordWiped;
     char SettingsPath[kPathCap];
-    TrayIconRecord TrayIconData;
+    OsNotifyIconData TrayIconData;
     uint32_t RandomSeed;
 };
 

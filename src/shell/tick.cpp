@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr size_t kStatusCap = sizeof AppState.TrayIconData.StatusText;
+constexpr size_t kStatusCap = sizeof AppState.TrayIconData.tip;
 
 const char* SeparatorOf(int layout) {
     if (layout <= 3) return "\r\n";
@@ -44,7 +44,7 @@ void UpdateStatusText(int mode) {
     const int32_t t = WrappingSum(e, AppState.TodayUsedSeconds);
     const int layout = mode != 0 ? AppState.StatusLayout : 0;
     const char* sep = SeparatorOf(layout);
-    char* text = AppState.TrayIconData.StatusText;
+    char* text = AppState.TrayIconData.tip;
 
     const bool longCounters = layout == 0 || layout == 1 || layout == 4 || layout == 5;
     const bool shortCounters = layout == 2 || layout == 3 || layout == 6 || layout == 7;
@@ -74,5 +74,5 @@ void UpdateStatusText(int mode) {
 
 void ShowStatusBox() {
     UpdateStatusText(0);
-    ShowNotice(AppState.TrayIconData.StatusText, "現在状況", 64);
+    ShowNotice(AppState.TrayIconData.tip, "現在状況", 64);
 }

@@ -1,38 +1,110 @@
 // The tray icon, the menu commands and the mouse on the status window.
+#include <cstring>
+
+#include "log/text.h"
 #include "platform/winconst.h"
+#include "restriction/restriction.h"
+#include "settings/settings.h"
 #include "shell/app_state.h"
 #include "shell/shell.h"
+#include "viewer/popup.h"
 
-void PrepareTrayIcon(const char* tip) { (void)tip; }
+namespace {
 
-bool AddTrayIcon() { return false; }
+constexpr const char* kTagline = "PCを使った時間、アニキがしっかり見張ってますぜ。";
+constexpr const char* kVersion = "3.6.0";
+constexpr const char* kClosingLine = "Vellumar 開発チーム  https://www.vellumar.jp/";
 
-void RemoveTrayIcon() {}
+// Only a web address may come from the settings file: anything else handed to
+// the shell could start a program.
+bool IsWebAddress(const char* text) {
+    return std::strncmp(text, "https://", 8) == 0 || std::strncmp(text, "http://", 7) == 0;
+}
 
-void RefreshTrayTip() {}
+}  // namespace
 
-void ToggleTray() {}
+void PrepareTrayIcon(const char* tip) {
+    IconHandle icon = OsLoadProgramIcon(kProgramIconId, OsGetSystemMetrics(SM_CXSMICON),
+                                        OsGetSystemMetrics(SM_CYSMICON));
+    OsSetClassSmallIcon(AppState.MainWindow, icon);
+    OsNotifyIconData& d = AppState.TrayIconData;
+    std::memset(&d, 0, sizeof d);
+    d.size = kTrayIconRecordSize;
+    d.window = AppState.MainWindow;
+    d.iconId = 0;
+    d.flags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    d.callbackMessage = TrayCallbackMessage;
+    d.icon = icon;
+    AppendText(d.tip, sizeof d.tip, tip);
+}
 
-void ShowTrayMenu() {}
+bool AddTrayIcon() { return OsNotifyIcon(NIM_ADD, AppState.TrayIconData); }
 
-void OnLeftClick(uintptr_t keys, int x, int y) {
-    (void)keys;
-    (void)x;
-    (void)y;
+void RemoveTrayIcon() { OsNotifyIcon(NIM_DELETE, AppState.TrayIconData); }
+
+void RefreshTrayTip() { OsNotifyIcon(NIM_MODIFY, AppState.TrayIconData); }
+
+void ToggleTray() {
+    if (AddTrayIcon()) {
+        OsShowWindow(AppState.MainWindow, SW_HIDE);
+        return;
+    }
+    // The icon is there already: back to the window.
+    RemoveTrayIcon();
+    OsShowWindow(AppState.MainWindow, SW_SHOWNORMAL);
+}
+
+void ShowTrayMenu() {
+    int32_t x = 0, y = 0;
+    OsGetCursorPos(&x, &y);
+    OsTrackPopupMenu(AppState.TrayMenu, 0, x, y, AppState.MainWindow);
 }
 
 void OnRightClick(uintptr_t keys, int x, int y) {
     (void)keys;
     (void)x;
     (void)y;
+    if (AppState.RestrictState == 0) {
+        ShowTrayMenu();
+        return;
+    }
+    // A restriction is in force: the right click asks for the release password instead.
+    if (OsIsWindowVisible(AppState.ReleaseDialogWindow) || AppState.ReleasePassword[0] == '\0') return;
+    RequestRelease();
 }
 
-void OpenViewer() {}
+void OnLeftClick(uintptr_t keys, int x, int y) {
+    (void)keys;
+    (void)y;
+    if (AppState.RestrictState != 0) return;
+    if (static_cast<int16_t>(x) < AppState.DragZoneWidth && AppState.DragToMove) {
+        // Let the system move the window as if its caption were dragged.
+        OsReleaseCapture();
+        OsSendMessage(AppState.MainWindow, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+        return;
+    }
+    if (AppState.ClickOpensViewer) OpenViewer();
+}
 
-void ShowVersion() {}
+void OpenViewer() {
+    if (!OsIsWindowVisible(AppState.ViewerWindow)) OpenPopup(AppState.MainWindow, "Log");
+}
+
+void ShowVersion() {
+    char text[kPathCap];
+    FormatInto(text, sizeof text, "%s\r\n\r\nver. %s", kTagline, kVersion);
+    AppendText(text, sizeof text, "\r\n\r\n");
+    AppendText(text, sizeof text, kClosingLine);
+    ShowNotice(text, "バージョン", MB_ICONINFORMATION);
+}
 
 void ConfirmExit() {
     if (ShowNotice("終了してよろしいですか？", "お知らせ", MB_YESNO) == IDYES) EndPeriod(EndByUser);
 }
 
-void OpenLatestVersionPage() {}
+void OpenLatestVersionPage() {
+    char address[kPathCap];
+    ReadSettingText(SETTING, key::VerUrl, def::VerUrl, address, sizeof address);
+    if (!IsWebAddress(address)) FormatInto(address, sizeof address, "%s", def::VerUrl);
+    OsShellExecute(address, SW_SHOWMAXIMIZED);
+}

@@ -11,10 +11,15 @@
 //   result  VALUE                      (what SendMessage returned)
 //   pressed HWND ID
 //   acp     CODEPAGE
+//   menu    HWND COUNT                 (a pop-up menu on screen), then one record per entry:
+//   item    POSITION ID TEXT           (a separator has id 0 and the text "-")
+//   workarea LEFT,TOP,RIGHT,BOTTOM
+//   tray    HWND ID 1|0                (whether the shell holds that window's icon)
 //   error   MESSAGE                    (on stderr)
 //
 // Exit status: 0 success, 1 nothing found / timed out, 2 bad usage.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -457,11 +462,75 @@ int CmdKill(const std::wstring& pidText) {
     return 0;
 }
 
+// The pop-up menu on screen (class #32768): its window answers MN_GETHMENU with the menu.
+int CmdMenu(double seconds) {
+    HWND w = WaitFor(seconds, [] {
+        for (HWND h : TopWindows())
+            if (IsWindowVisible(h) && ClassIs(h, L"#32768")) return h;
+        return (HWND) nullptr;
+    });
+    if (!w) {
+        Error("no menu on screen%s");
+        return 1;
+    }
+    HMENU menu = (HMENU)SendMessageW(w, 0x01E1 /* MN_GETHMENU */, 0, 0);
+    int count = menu ? GetMenuItemCount(menu) : -1;
+    g_out += "menu\t" + HandleText(w) + "\t" + IntText(count) + "\n";
+    if (count < 0) {
+        Error("the menu's entries cannot be read%s");
+        return 1;
+    }
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOW mi = {};
+        mi.cbSize = sizeof mi;
+        mi.fMask = MIIM_FTYPE | MIIM_ID;
+        GetMenuItemInfoW(menu, i, TRUE, &mi);
+        std::wstring text = L"-";
+        if (!(mi.fType & MFT_SEPARATOR)) {
+            wchar_t buf[256] = {};
+            GetMenuStringW(menu, i, buf, 256, MF_BYPOSITION);
+            text = buf;
+        }
+        g_out += "item\t" + IntText(i) + "\t" + IntText(mi.wID) + "\t" + Escape(text) + "\n";
+    }
+    return 0;
+}
+
+int CmdWorkArea() {
+    RECT r = {0, 0, 0, 0};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0)) {
+        Error("no work area%s");
+        return 1;
+    }
+    g_out += "workarea\t" + IntText(r.left) + "," + IntText(r.top) + "," + IntText(r.right) + "," + IntText(r.bottom) +
+             "\n";
+    return 0;
+}
+
+// A modify that changes nothing succeeds only for an icon the shell holds.
+int CmdTray(const std::wstring& target, const std::wstring& idText) {
+    HWND h = FindTop(target);
+    long long id = 0;
+    if (!h || !ParseNumber(idText, &id)) {
+        Error("no window %s", ToUtf8(target));
+        return 1;
+    }
+    NOTIFYICONDATAW d = {};
+    d.cbSize = sizeof d;
+    d.hWnd = h;
+    d.uID = (UINT)id;
+    d.uFlags = 0;
+    BOOL held = Shell_NotifyIconW(NIM_MODIFY, &d);
+    g_out += "tray\t" + HandleText(h) + "\t" + IntText(id) + "\t" + (held ? "1" : "0") + "\n";
+    return held ? 0 : 1;
+}
+
 int Usage() {
     Error("%s",
           "usage: probe list | wait NAME SECONDS | gone NAME SECONDS | text WINDOW ID |"
           " send WINDOW MSG WPARAM LPARAM | post WINDOW MSG WPARAM LPARAM |"
-          " press CAPTION BUTTON [SECONDS] | msgbox CAPTION [SECONDS] | kill PID | acp");
+          " press CAPTION BUTTON [SECONDS] | msgbox CAPTION [SECONDS] | kill PID | acp |"
+          " menu SECONDS | workarea | tray WINDOW ID");
     return 2;
 }
 
@@ -480,6 +549,9 @@ int Run(const std::vector<std::wstring>& a) {
     if (cmd == L"msgbox" && (rest.size() == 1 || rest.size() == 2))
         return CmdMsgBox(rest[0], ParseSeconds(arg(1), 10));
     if (cmd == L"kill" && rest.size() == 1) return CmdKill(rest[0]);
+    if (cmd == L"menu" && rest.size() <= 1) return CmdMenu(ParseSeconds(arg(0), 10));
+    if (cmd == L"workarea" && rest.empty()) return CmdWorkArea();
+    if (cmd == L"tray" && rest.size() == 2) return CmdTray(rest[0], rest[1]);
     if (cmd == L"acp" && rest.empty()) {
         g_out += "acp\t" + IntText(GetACP()) + "\n";
         return 0;

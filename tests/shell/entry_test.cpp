@@ -14,7 +14,8 @@ class EntryTest : public DesktopTest {
 protected:
     void SetUp() override {
         DesktopTest::SetUp();
-        WriteSettings({});
+        // Every menu entry asked for, so that the display settings keep the whole menu.
+        WriteSettings({"mKhn=1", "mSet=1", "mEnd=1", "wTsk=2", "mStt=1", "mLog=1"});
         ASSERT_TRUE(HostStartProgram("-s"));
     }
 };
@@ -24,8 +25,15 @@ TEST_F(EntryTest, MakesTheThreeFontsAsTabled) {
         FontHandle font;
         uint8_t pitchAndFamily;
         const char* face;
-    } rows[] = {
-        {AppState.StatusFont, 0x31, "ＭＳ ゴシック"},
+    };
+    // The display settings replace the status font at once; the entry routine's
+    // fonts are the first three made, and the one replaced lives on until exit.
+    std::vector<FontHandle> made = HostFontsAlive();
+    ASSERT_GE(made.size(), 3u);
+    EXPECT_EQ(made[1], AppState.ViewerControlFont);
+    EXPECT_EQ(made[2], AppState.ReleaseDialogFont);
+    Row rows[] = {
+        {made[0], 0x31, "ＭＳ ゴシック"},
         {AppState.ViewerControlFont, 0x20, "ＭＳ Ｐゴシック"},
         {AppState.ReleaseDialogFont, 0x20, "ＭＳ Ｐゴシック"},
     };
@@ -57,21 +65,18 @@ TEST_F(EntryTest, TheStatusWindowHoldsItsTextControlWithTheStatusFont) {
     HostWindowView w = HostFindWindow("NORMAL0");
     ASSERT_TRUE(w.exists);
     EXPECT_EQ(w.handle, AppState.MainWindow);
-    EXPECT_EQ(w.style, 0x80000000u);  // WS_POPUP, not visible
-    EXPECT_EQ(w.w, 149);
-    EXPECT_EQ(w.h, 67);
+    EXPECT_EQ(w.title, "Vellumar");
+    EXPECT_EQ(w.style, 0x80000000u);    // WS_POPUP, made hidden (the display settings show it)
+    EXPECT_EQ(w.exStyle, 0x00000080u);  // WS_EX_TOOLWINDOW: not in the task bar
     auto controls = HostChildren(w.handle);
     ASSERT_EQ(controls.size(), 1u);
     EXPECT_EQ(controls[0].controlId, 1000);
     EXPECT_EQ(controls[0].style, 0x50000000u);  // WS_CHILD | WS_VISIBLE
-    EXPECT_EQ(controls[0].x, 1);
-    EXPECT_EQ(controls[0].y, 1);
-    EXPECT_EQ(controls[0].w, 100);
-    EXPECT_EQ(controls[0].h, 12);
     EXPECT_EQ(controls[0].font, AppState.StatusFont);
 }
 
 TEST_F(EntryTest, ExitReleasesWhatTheShellHolds) {
+    ASSERT_EQ(HostTrayIconCount(), 0);
     FontHandle fonts[] = {AppState.StatusFont, AppState.ViewerControlFont, AppState.ReleaseDialogFont};
     HostSendToMain(0x0010, 0, 0);  // WM_CLOSE: DestroyWindow, whose WM_DESTROY runs the exit
     EXPECT_FALSE(HostProgramRunning());

@@ -31,7 +31,7 @@ TEST_P(StatusLayoutTest, TheTickShowsTheLayout) {
     HostRunSeconds(1);
     EXPECT_EQ(AppState.ElapsedSeconds, c.elapsed);
     EXPECT_EQ(Readable(StatusText()), Readable(c.text));
-    EXPECT_EQ(Readable(AppState.TrayIconData.StatusText), Readable(c.text));  // the tip is the same text
+    EXPECT_EQ(Readable(AppState.TrayIconData.tip), Readable(c.text));  // the tip is the same text
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,7 +75,7 @@ TEST_P(NoRebuildLayoutTest, KeepsTheTextAndTheBoxLeavesLayoutZeroBehind) {
 
     HostRunSeconds(3);
     EXPECT_EQ(Readable(StatusText()), Readable(shown));
-    EXPECT_EQ(Readable(AppState.TrayIconData.StatusText), Readable(shown));
+    EXPECT_EQ(Readable(AppState.TrayIconData.tip), Readable(shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(EightAndAbove, NoRebuildLayoutTest, ::testing::Values(8, 9, 255));

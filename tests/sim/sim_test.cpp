@@ -75,7 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"saver maybe\n", "vellumar-sim: line 1: usage: saver on|off\n"},
         BadLine{"suspend now\n", "vellumar-sim: line 1: usage: suspend\n"},
         BadLine{"resume 18\n", "vellumar-sim: line 1: usage: resume\n"},
-        BadLine{"show all\n", "vellumar-sim: line 1: usage: show\n"}),
+        BadLine{"show all\n", "vellumar-sim: line 1: usage: show\n"},
+        BadLine{"click middle 1 1\n", "vellumar-sim: line 1: usage: click left|right X Y\n"},
+        BadLine{"click left 1 1\n", "vellumar-sim: line 1: the program has no status window\n"},
+        BadLine{"click left 1 99999\n", "vellumar-sim: line 1: a point is out of range\n"},
+        BadLine{"clock 2024-05-03 09:05:03\nstart\ntray left\n", "vellumar-sim: line 3: the program has no tray icon\n"},
+        BadLine{"tray up\n", "vellumar-sim: line 1: usage: tray left|right\n"},
+        BadLine{"screen 0 768\n", "vellumar-sim: line 1: no such screen: 0 768\n"}),
     [](const auto& info) { return "Line" + std::to_string(info.index); });
 
 TEST_F(SimTest, AnAnswerIsUsedByTheNextMessageBox) {
@@ -95,12 +101,37 @@ TEST_F(SimTest, SendDeliversHexAndDecimalMessages) {
     EXPECT_NE(out_.str().find("exit \"0\""), std::string::npos) << out_.str();
 }
 
-TEST_F(SimTest, ShowPrintsTheStatusTextAsTheWindowShowsIt) {
-    WriteSettings({"wDsp=3"});
+TEST_F(SimTest, ShowPrintsWhatTheUserSees) {
+    // This file's literals are UTF-8; the settings file holds Shift-JIS.
+    WriteSettings({"wDsp=3", HostFromUtf8("wX=右"), HostFromUtf8("wY=下"), "wTop=1", "wInv=2", "cBgd=255", "mEnd=1",
+                   HostFromUtf8("fNam=ＭＳ 明朝")});
     EXPECT_EQ(Run("show\nclock 2024-05-03 09:05:03\nstart -s\nrun 61\nshow\n"), 0);
     EXPECT_NE(out_.str().find("2024-05-03 09:05:03 show none\n"), std::string::npos) << out_.str();
-    EXPECT_NE(out_.str().find("2024-05-03 09:06:04 show text \" 1\\r\\n 0:01\\r\\n 0:01\"\n"), std::string::npos)
-        << out_.str();
+    const std::string shown =
+        "2024-05-03 09:06:04 show window 1792,978 128x62 visible topmost alpha 128 colourkey 0x0000FF "
+        "background 0x0000FF\n"
+        "2024-05-03 09:06:04 show text \" 1\\r\\n 0:01\\r\\n 0:01\" font \"ＭＳ 明朝\" -16 400\n"
+        "2024-05-03 09:06:04 show tray none\n"
+        "2024-05-03 09:06:04 show menu \"終了(&E)\" \"-\"\n";
+    EXPECT_NE(out_.str().find(shown), std::string::npos) << out_.str();
+}
+
+TEST_F(SimTest, ClicksOnTheWindowAndTheTrayReachTheProgram) {
+    WriteSettings({"wTsk=2", "wMov=1", "mEnd=1", "mLog=1"});
+    EXPECT_EQ(Run("screen 1280 800\nclock 2024-05-03 09:05:03\nstart -s\nclick left 10 5\nclick right 100 30\n"
+                  "menu 1010\nrun 1\nshow\ntray right\n"),
+              0);
+    const std::string& o = out_.str();
+    EXPECT_NE(o.find("2024-05-03 09:05:03 drag \"2\"\n"), std::string::npos) << o;  // HTCAPTION
+    // The menu opens at the pointer: the window's corner plus the client point.
+    EXPECT_NE(o.find("2024-05-03 09:05:03 popup \"100\" \"30\" \"0\" \"ログ/平均(&L)\" \"タスクトレイ(&T)\" "
+                     "\"終了(&E)\" \"-\"\n"),
+              std::string::npos)
+        << o;
+    EXPECT_NE(o.find("2024-05-03 09:05:03 tray \"add\"\n"), std::string::npos) << o;
+    EXPECT_NE(o.find("show window 0,0 128x62 hidden"), std::string::npos) << o;
+    EXPECT_NE(o.find("2024-05-03 09:05:04 show tray \"起動  1回目\\r\\n今回  0時間00分02秒"), std::string::npos) << o;
+    EXPECT_NE(o.find("2024-05-03 09:05:04 popup \"1220\" \"780\" \"0\""), std::string::npos) << o;
 }
 
 TEST_F(SimTest, UserNamesTheLoggedOnUserBlanksAndAll) {

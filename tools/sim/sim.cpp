@@ -102,15 +102,63 @@ std::string Now() {
     return when;
 }
 
-// What the status window shows now.
+std::string Hex(uint32_t v) {
+    char b[16];
+    std::snprintf(b, sizeof b, "0x%06X", v);
+    return b;
+}
+
+// What the user sees now: the status window, its text, the tray icon and the menu.
 void Show(std::ostream& out) {
     HostWindowView main = HostFindWindow("NORMAL0");
     if (!main.exists) {
         out << Now() << " show none\n";
         return;
     }
-    for (const HostWindowView& child : HostChildren(main.handle))
-        if (child.controlId == kStatusTextControlId) out << Now() << " show text \"" << Escape(child.text) << "\"\n";
+    out << Now() << " show window " << main.x << "," << main.y << " " << main.w << "x" << main.h << " "
+        << (main.visible ? "visible" : "hidden");
+    if (main.topmost) out << " topmost";
+    if (main.layered) {
+        out << " alpha " << int(main.alpha);
+        if (main.layeredFlags & 0x1) out << " colourkey " << Hex(main.colourKey);
+    }
+    if (main.hasBackground) out << " background " << Hex(main.backgroundColour);
+    out << "\n";
+    for (const HostWindowView& child : HostChildren(main.handle)) {
+        if (child.controlId != kStatusTextControlId) continue;
+        out << Now() << " show text \"" << Escape(child.text) << "\"";
+        FontSpec f = HostFontSpec(child.font);
+        out << " font \"" << Escape(f.faceName) << "\" " << f.height << " " << f.weight << (f.italic ? " italic" : "")
+            << "\n";
+    }
+    HostTrayIconView tray = HostTrayIcon();
+    if (tray.exists) out << Now() << " show tray \"" << Escape(tray.tip) << "\"\n";
+    else out << Now() << " show tray none\n";
+    out << Now() << " show menu";
+    for (const std::string& e : HostMenuEntries(AppState.TrayMenu)) out << " \"" << Escape(e) << "\"";
+    out << "\n";
+}
+
+// A mouse button pressed on the status window, at client coordinates.
+void Click(const std::string& button, int x, int y) {
+    HostWindowView main = HostFindWindow("NORMAL0");
+    if (!main.exists) throw ScriptError("the program has no status window");
+    if (!main.visible) throw ScriptError("the status window is hidden");
+    HostSetCursor(main.x + x, main.y + y);
+    uint32_t message = button == "left" ? 0x0201 : 0x0204;             // WM_LBUTTONDOWN, WM_RBUTTONDOWN
+    uintptr_t keys = button == "left" ? 0x0001 : 0x0002;                // MK_LBUTTON, MK_RBUTTON
+    intptr_t at = static_cast<intptr_t>((uint32_t(uint16_t(y)) << 16) | uint16_t(x));
+    HostSendToMain(message, keys, at);
+}
+
+// A mouse button pressed on the tray icon: the shell calls back with the mouse message.
+void ClickTray(const std::string& button) {
+    HostTrayIconView tray = HostTrayIcon();
+    if (!tray.exists) throw ScriptError("the program has no tray icon");
+    int x = 0, y = 0;
+    HostTrayIconPlace(&x, &y);
+    HostSetCursor(x, y);
+    HostDeliver(tray.window, tray.callbackMessage, tray.iconId, button == "left" ? 0x0201 : 0x0204);
 }
 
 void RunCommand(const std::vector<std::string>& w, const std::string& rest, std::ostream& out) {
@@ -169,6 +217,21 @@ void RunCommand(const std::vector<std::string>& w, const std::string& rest, std:
         Expect(w, 1, 1, "saver on|off");
         if (w[1] != "on" && w[1] != "off") throw ScriptError("usage: saver on|off");
         HostSetScreenSaver(w[1] == "on");
+    } else if (c == "click") {
+        Expect(w, 3, 3, "click left|right X Y");
+        if (w[1] != "left" && w[1] != "right") throw ScriptError("usage: click left|right X Y");
+        long long x = Number(w[2]), y = Number(w[3]);
+        if (x < -32768 || x > 32767 || y < -32768 || y > 32767) throw ScriptError("a point is out of range");
+        Click(w[1], static_cast<int>(x), static_cast<int>(y));
+    } else if (c == "tray") {
+        Expect(w, 1, 1, "tray left|right");
+        if (w[1] != "left" && w[1] != "right") throw ScriptError("usage: tray left|right");
+        ClickTray(w[1]);
+    } else if (c == "screen") {
+        Expect(w, 2, 2, "screen W H");
+        long long sw = Number(w[1]), sh = Number(w[2]);
+        if (sw < 1 || sh < 41 || sw > 32767 || sh > 32767) throw ScriptError("no such screen: " + w[1] + " " + w[2]);
+        HostSetScreen(static_cast<int>(sw), static_cast<int>(sh));
     } else if (c == "show") {
         Expect(w, 0, 0, "show");
         Show(out);

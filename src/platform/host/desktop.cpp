@@ -19,6 +19,8 @@ namespace {
 
 using namespace std::chrono;
 
+constexpr uint32_t kWsExLayered = 0x00080000u;
+constexpr int kGwlExStyle = -20;
 constexpr uint32_t kWmCreate = 0x0001, kWmDestroy = 0x0002, kWmClose = 0x0010, kWmSetFont = 0x0030,
                    kWmTimer = 0x0113, kWmNcLButtonDown = 0x00A1;
 
@@ -31,6 +33,9 @@ struct Window {
     int controlId = 0;
     WindowProc proc = nullptr;
     FontHandle font = nullptr;
+    bool layered = false;  // SetLayeredWindowAttributes was called
+    uint32_t colourKey = 0, layeredFlags = 0;
+    uint8_t alpha = 255;
 };
 
 struct Timer {
@@ -69,6 +74,7 @@ std::vector<Timer> g_timers;
 std::deque<QueuedMessage> g_queue;
 std::map<int, std::vector<MenuItem>> g_menus;
 std::map<int, FontSpec> g_fonts;
+std::map<int, uint32_t> g_brushColours;
 std::set<std::string> g_mutexesOfProgram, g_mutexesHeldElsewhere;
 std::map<int, bool> g_keys;
 std::deque<int> g_answers;
@@ -143,6 +149,7 @@ void ForgetProcessState() {
     g_queue.clear();
     g_menus.clear();
     g_mutexesOfProgram.clear();
+    HostForgetTrayIcons();  // the shell drops the icons of a process that is gone
 }
 
 void ProgramThread() {
@@ -244,6 +251,8 @@ void HostResetDesktop() {
     std::lock_guard g(g_lock);
     ForgetProcessState();
     g_fonts.clear();
+    g_brushColours.clear();
+    HostResetScreen();
     g_mutexesHeldElsewhere.clear();
     g_keys.clear();
     g_answers.clear();
@@ -394,6 +403,18 @@ static HostWindowView ViewOf(int id, const Window& w) {
     v.controlId = w.controlId;
     v.font = w.font;
     v.handle = HandleOf<WindowHandle>(id);
+    v.layered = w.layered && (w.exStyle & kWsExLayered) != 0;
+    v.alpha = w.alpha;
+    v.colourKey = w.colourKey;
+    v.layeredFlags = w.layeredFlags;
+    auto cls = g_classes.find(w.cls);
+    if (cls != g_classes.end()) {
+        auto brush = g_brushColours.find(IdOf(cls->second.background));
+        if (brush != g_brushColours.end()) {
+            v.hasBackground = true;
+            v.backgroundColour = brush->second;
+        }
+    }
     return v;
 }
 
@@ -446,6 +467,13 @@ FontSpec HostFontSpec(FontHandle font) {
 bool HostFontAlive(FontHandle font) {
     std::lock_guard g(g_lock);
     return g_fonts.count(IdOf(font)) != 0;
+}
+
+std::vector<FontHandle> HostFontsAlive() {
+    std::lock_guard g(g_lock);
+    std::vector<FontHandle> out;
+    for (const auto& [id, spec] : g_fonts) out.push_back(HandleOf<FontHandle>(id));  // ids grow with each font
+    return out;
 }
 
 std::string HostToUtf8(const std::string& sjis) { return Convert(sjis, "UTF-8", "CP932"); }
@@ -739,9 +767,10 @@ FontHandle OsCreateFont(const FontSpec& font) {
 }
 
 BrushHandle OsCreateSolidBrush(uint32_t colour) {
-    (void)colour;
     std::lock_guard g(g_lock);
-    return HandleOf<BrushHandle>(g_nextId++);
+    int id = g_nextId++;
+    g_brushColours[id] = colour;
+    return HandleOf<BrushHandle>(id);
 }
 
 uint32_t OsGetSysColor(int index) { return index == 15 ? 0xF0F0F0u : 0u; }
@@ -751,7 +780,10 @@ void OsDeleteFont(FontHandle font) {
     g_fonts.erase(IdOf(font));
 }
 
-void OsDeleteBrush(BrushHandle brush) { (void)brush; }
+void OsDeleteBrush(BrushHandle brush) {
+    std::lock_guard g(g_lock);
+    g_brushColours.erase(IdOf(brush));
+}
 
 IconHandle OsLoadProgramIcon(int resourceId, int cx, int cy) {
     (void)cx;
@@ -766,6 +798,41 @@ int OsGetSystemMetrics(int index) { return (index == 49 || index == 50) ? 16 : 0
 void OsSetClassSmallIcon(WindowHandle window, IconHandle icon) {
     (void)window;
     (void)icon;
+}
+
+int32_t OsGetWindowLong(WindowHandle window, int index) {
+    std::lock_guard g(g_lock);
+    Window* w = FindWindowRecord(window);
+    if (!w || index != kGwlExStyle) return 0;
+    return static_cast<int32_t>(w->exStyle);
+}
+
+int32_t OsSetWindowLong(WindowHandle window, int index, int32_t value) {
+    std::lock_guard g(g_lock);
+    Window* w = FindWindowRecord(window);
+    if (!w || index != kGwlExStyle) return 0;
+    int32_t old = static_cast<int32_t>(w->exStyle);
+    w->exStyle = static_cast<uint32_t>(value);
+    return old;
+}
+
+bool OsSetLayeredWindowAttributes(WindowHandle window, uint32_t colourKey, uint8_t alpha, uint32_t flags) {
+    std::lock_guard g(g_lock);
+    Window* w = FindWindowRecord(window);
+    if (!w || !(w->exStyle & kWsExLayered)) return false;  // as on Windows: only a layered window takes them
+    w->layered = true;
+    w->colourKey = colourKey;
+    w->alpha = alpha;
+    w->layeredFlags = flags;
+    return true;
+}
+
+void OsSetClassBackground(WindowHandle window, BrushHandle brush) {
+    std::lock_guard g(g_lock);
+    Window* w = FindWindowRecord(window);
+    if (!w) return;
+    auto cls = g_classes.find(w->cls);
+    if (cls != g_classes.end()) cls->second.background = brush;
 }
 
 MenuHandle OsCreatePopupMenu() {

@@ -27,6 +27,20 @@ struct HostWindowView {
     int controlId = 0;
     FontHandle font = nullptr;  // as set by WM_SETFONT
     WindowHandle handle = nullptr;
+    bool layered = false;       // WS_EX_LAYERED with attributes set
+    uint8_t alpha = 255;
+    uint32_t colourKey = 0, layeredFlags = 0;
+    bool hasBackground = false;  // the class brush is a solid colour the program made
+    uint32_t backgroundColour = 0;
+};
+
+// The program's icon in the notification area, as the shell holds it.
+struct HostTrayIconView {
+    bool exists = false;
+    WindowHandle window = nullptr;
+    uint32_t iconId = 0, flags = 0, callbackMessage = 0, size = 0;
+    IconHandle icon = nullptr;
+    std::string tip;
 };
 
 // ---- the desktop as a whole --------------------------------------------------
@@ -40,6 +54,17 @@ void HostSetModulePath(const std::string& path);
 void HostSetUserName(const std::string& name, bool available = true);
 // The screen saver starts (true) or stops; the program notices at its next poll.
 void HostSetScreenSaver(bool running);
+
+// The primary screen, W by H pixels; the work area is the screen above a task
+// bar 40 pixels high. 1920 by 1080 after HostResetDesktop.
+void HostSetScreen(int width, int height);
+OsRect HostWorkArea();
+// Where the mouse pointer is, in screen coordinates.
+void HostSetCursor(int x, int y);
+// Where the program's tray icon sits on the task bar (for clicks on it).
+void HostTrayIconPlace(int* x, int* y);
+// The shell refuses every new tray icon (as when Explorer is not running yet).
+void HostRefuseTrayIcons(bool refuse);
 
 // ---- the clock ----------------------------------------------------------------
 // Sets the wall clock (the weekday is computed from the date).
@@ -85,9 +110,18 @@ HostWindowView HostFindWindow(const std::string& className);
 std::vector<HostWindowView> HostChildren(WindowHandle window);
 std::vector<std::string> HostMenuEntries(MenuHandle menu);
 bool HostTimerRunning(WindowHandle window, uintptr_t id);
+// The program's tray icon (the first one, if it made several).
+HostTrayIconView HostTrayIcon();
+int HostTrayIconCount();
 // The font a handle stands for (for checks of what the user sees).
 FontSpec HostFontSpec(FontHandle font);
 bool HostFontAlive(FontHandle font);
+// The fonts not deleted yet, in the order they were made.
+std::vector<FontHandle> HostFontsAlive();
+
+// Used by the desktop itself: the screen and the tray go back to their start.
+void HostResetScreen();
+void HostForgetTrayIcons();
 
 // Shift-JIS to UTF-8, for readable output.
 std::string HostToUtf8(const std::string& sjis);
