@@ -26,6 +26,7 @@ constexpr uint32_t WM_USER = 0x0400;
 constexpr uint32_t WS_POPUP = 0x80000000u;
 constexpr uint32_t WS_CHILD = 0x40000000u;
 constexpr uint32_t WS_VISIBLE = 0x10000000u;
+constexpr uint32_t WS_OVERLAPPEDWINDOW = 0x00CF0000u;
 constexpr uint32_t WS_EX_TOOLWINDOW = 0x00000080u;
 constexpr uint32_t WS_EX_LAYERED = 0x00080000u;
 constexpr int32_t CW_USEDEFAULT = static_cast<int32_t>(0x80000000u);

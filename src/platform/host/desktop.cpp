@@ -29,7 +29,8 @@ struct Window {
     uint32_t style = 0, exStyle = 0;
     int32_t x = 0, y = 0, w = 0, h = 0;
     bool visible = false, topmost = false;
-    int parent = 0;
+    int parent = 0;  // child windows only
+    int owner = 0;   // top-level windows made with an owner
     int controlId = 0;
     WindowProc proc = nullptr;
     FontHandle font = nullptr;
@@ -580,11 +581,17 @@ WindowHandle OsCreateWindow(uint32_t exStyle, const char* className, const char*
         win.w = w;
         win.h = h;
         win.visible = (style & 0x10000000u) != 0;
-        win.parent = IdOf(parent);
-        if (parent && (style & 0x40000000u)) win.controlId = static_cast<int>(idOrMenu);
+        // Without WS_CHILD the "parent" is an owner, and the window is top-level.
+        bool child = parent && (style & 0x40000000u);
+        if (child) {
+            win.parent = IdOf(parent);
+            win.controlId = static_cast<int>(idOrMenu);
+        } else {
+            win.owner = IdOf(parent);
+        }
         id = g_nextId++;
         g_windows[id] = win;
-        if (!parent) g_topOrder.push_back(id);
+        if (!child) g_topOrder.push_back(id);
     }
     WindowHandle handle = HandleOf<WindowHandle>(id);
     if (CallProc(id, kWmCreate, 0, 0) == -1) {
@@ -602,9 +609,13 @@ bool OsDestroyWindow(WindowHandle window) {
     }
     CallProc(id, kWmDestroy, 0, 0);
     std::lock_guard g(g_lock);
-    for (auto it = g_windows.begin(); it != g_windows.end();) {
-        if (it->second.parent == id) it = g_windows.erase(it);
-        else ++it;
+    // Children and owned windows go with their window.
+    std::vector<int> gone;
+    for (const auto& [wid, w] : g_windows)
+        if (w.parent == id || w.owner == id) gone.push_back(wid);
+    for (int wid : gone) {
+        g_windows.erase(wid);
+        std::erase(g_topOrder, wid);
     }
     g_windows.erase(id);
     std::erase(g_topOrder, id);
