@@ -9,7 +9,7 @@ rundir=$root/run
 mkdir -p "$rundir"
 
 cp "$build/vellumar.exe" "$rundir/"
-[ -f "$root/dist/help.html" ] && cp "$root/dist/help.html" "$rundir/"
+cp "$build/help.html" "$rundir/"
 if [ ! -f "$rundir/vellumar.ini" ]; then
   cp "$root/dist/vellumar.ini" "$rundir/vellumar.ini"
   echo "run: a default vellumar.ini was placed in $rundir"
