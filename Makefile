@@ -6,7 +6,7 @@ WIN_BUILD := $(ROOT)/build/win32
 BENCH_BUILD := $(ROOT)/build/bench
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup host win32 unit e2e test run bench sim clean
+.PHONY: all setup host win32 unit e2e test run bench sim dist clean
 
 all: host win32
 
@@ -32,6 +32,12 @@ test: unit e2e
 
 run: win32
 	@$(ROOT)/scripts/run.sh $(WIN_BUILD)
+
+# The folder a user copies: the program, its help page and a settings file to begin with.
+dist: win32
+	@rm -rf $(ROOT)/build/dist && mkdir -p $(ROOT)/build/dist/vellumar
+	@cp $(WIN_BUILD)/vellumar.exe $(WIN_BUILD)/help.html $(ROOT)/dist/vellumar.ini $(ROOT)/build/dist/vellumar/
+	@echo "$(ROOT)/build/dist/vellumar"
 
 sim: host
 	@echo "$(HOST_BUILD)/vellumar-sim"

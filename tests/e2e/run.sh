@@ -21,7 +21,7 @@ shift
 
 ALL_CASES=(no_settings ver_30500 ver_30700 first_run second_instance status_text exit_command killed_restart
            window_layout0 window_layout3 window_layout6 window_translucent window_right_bottom tray_only
-           menu_entries)
+           menu_entries help_page)
 
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${ALL_CASES[@]}"
@@ -639,6 +639,17 @@ case_menu_entries() {
   wait_msgbox '現在状況' "$TIMEOUT" "$LAST_PID" || return 1
   [[ $MSG_TEXT =~ ^起動\ \ 1回目 ]] || { fail "the status box says \"$MSG_TEXT\""; return 1; }
   press_ok '現在状況' || return 1
+}
+
+# The help page shipped beside the program: Shift-JIS that says so, and the program's own page.
+case_help_page() {
+  local page=$BUILD/help.html text
+  [ -s "$page" ] || { fail "no help.html in $BUILD"; return 1; }
+  text=$(iconv -f CP932 -t UTF-8 "$page") || { fail "help.html is not Shift-JIS"; return 1; }
+  grep -qi '<meta charset="Shift_JIS">' <<<"$text" || { fail "help.html declares no Shift_JIS charset"; return 1; }
+  grep -q 'vellumar.exe" -s' <<<"$text" || { fail "help.html does not tell how to start automatically"; return 1; }
+  if LC_ALL=C grep -q $'\xef\xbb\xbf' "$page"; then fail "help.html holds UTF-8 bytes"; return 1; fi
+  SHOT_TAKEN=1  # nothing on screen to keep
 }
 
 # ---- runner --------------------------------------------------------------------------------------
