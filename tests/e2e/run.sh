@@ -283,8 +283,9 @@ expect_exit() {
   note "process $1 ended"
 }
 
+# take_shot [SUFFIX]: the whole screen as <case>.png, or <case>-SUFFIX.png.
 take_shot() {
-  if timeout 15 import -display "$DISPLAY" -window root "$E2E/shots/$CASE.png" >>"$LOG" 2>&1; then
+  if timeout 15 import -display "$DISPLAY" -window root "$E2E/shots/$CASE${1:+-$1}.png" >>"$LOG" 2>&1; then
     SHOT_TAKEN=1
   else
     note "screenshot failed"
@@ -622,7 +623,7 @@ case_menu_entries() {
   hwnd=$(field 2 "$WINDOW")
   probe post "$hwnd" 0x204 2 0x00140032 >>"$LOG" || { fail "could not right-click"; return 1; }
   expect_menu_open 5 || return 1
-  take_shot
+  take_shot menu
   for k in e t s; do
     menu_key "$k"
     sleep 0.7
