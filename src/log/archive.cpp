@@ -1,13 +1,69 @@
 // The monthly log archive and the whole-file read of the log, the report and the viewer.
 #include "log/archive.h"
 
+#include <cstdint>
+#include <exception>
+
+#include "log/logwriter.h"
+#include "log/text.h"
+#include "platform/winconst.h"
+#include "settings/settings.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr size_t kLineCap = 264;
+constexpr size_t kArchiveNameCap = 40;
+
+}  // namespace
+
 int ArchiveLogMonth(const SYSTEMTIME& now) {
-    (void)now;
-    return 0;
+    const char* separator = ReadSettingInt(SETTING, key::LKai, def::LKai) != 0 ? "\r\n" : "  ";
+    char use[kValueTextCap];
+    FormatDuration(ReadSettingInt(AVERAGE, key::TdyUse, 0), HourMinSec, use);
+    char summary[kLineCap];
+    FormatInto(summary, sizeof summary, "%s%-2d / %s", separator,
+               static_cast<int>(ReadSettingInt(AVERAGE, key::TdyFrq, 0)), use);
+    // After an end part the log could not take when it was due, so that the
+    // closed day's last line is whole before its summary and the archive.
+    AppendAfterKeptEnd(summary);
+
+    const int32_t month = ReadSettingInt(AVERAGE, key::Mnt, 0);
+    const int32_t year = ReadSettingInt(AVERAGE, key::Yar, 0);
+    if (month == now.wMonth && year == now.wYear) return 0;
+    char archive[kArchiveNameCap];
+    // Yar comes from the file: the two-digit year is taken without overflow.
+    const int32_t shortYear = static_cast<int32_t>(static_cast<uint32_t>(year) - 2000u);
+    FormatInto(archive, sizeof archive, "log_%02d%02d.txt", static_cast<int>(shortYear), static_cast<int>(month));
+    // One replacing rename instead of a delete and a rename: when it fails,
+    // both log.txt and an older archive of the name stay as they were.
+    OsReplaceByRename(kLogFile, archive);
+    return 1;
 }
 
-bool ReadWholeFile(const char* path, std::string& out) {
-    (void)path;
+size_t ReadWholeFile(const char* path, std::string& out) {
     out.clear();
-    return false;
+    FileHandle file = OsCreateFile(path, kFileRead, kShareRead, kOpenExisting);
+    if (file == nullptr) return 0;
+    const int64_t fileSize = OsGetFileSize(file);
+    // The size is the low 32 bits of the file's length, as GetFileSize gives it.
+    const size_t size = fileSize < 0 ? 0 : static_cast<size_t>(static_cast<uint64_t>(fileSize) & 0xFFFF'FFFFu);
+    bool read = fileSize >= 0;
+    size_t done = 0;
+    if (read && size > 0) {
+        try {
+            out.resize(size);
+            read = OsReadFile(file, out.data(), size, &done);
+        } catch (const std::exception&) {  // no room for a file that big
+            read = false;
+        }
+    }
+    OsCloseFile(file);
+    if (!read) {
+        out.clear();
+        ShowNotice("Can't Read", "", MB_OK);
+        return 0;
+    }
+    out.resize(done);  // the file may have shrunk since its size was taken
+    return done;
 }

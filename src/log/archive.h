@@ -1,11 +1,19 @@
-// The monthly archive of the log: the day summary and log_YYMM.txt.
+// The monthly log archive (the day summary, log_YYMM.txt) and the whole-file read of the viewer and the report.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/platform.h"
 
-// 1 when a new month's log was begun.
+// Closes the day in log.txt with its summary line and, when the month of the
+// log (AVERAGE Yar, Mnt) is not now's, renames log.txt to log_YYMM.txt,
+// replacing an older file of that name. 1 when the month changed (even if the
+// rename failed), else 0.
 int ArchiveLogMonth(const SYSTEMTIME& now);
-// The whole content of a file; false when it cannot be read.
-bool ReadWholeFile(const char* path, std::string& out);
+
+// The whole file in out (a std::string always ends in a zero byte, so the text
+// is terminated). Returns the number of bytes read; 0 with out empty when the
+// file is missing, cannot be opened, is empty or could not be read. Only a read
+// that fails after the file was opened shows "Can't Read".
+size_t ReadWholeFile(const char* path, std::string& out);

@@ -44,6 +44,8 @@ void AppendDate(char* line, const SYSTEMTIME& t, uint8_t mode, const char* after
     AppendText(line, kLineCap, after);
 }
 
+}  // namespace
+
 // Appends text to the log, after the end part still waiting in the checkpoint
 // if there is one: a period cut off, or an end the log could not take when it
 // was due. Both go in one write, so the line is whole; the checkpoint is
@@ -59,8 +61,6 @@ void AppendAfterKeptEnd(const char* text) {
     FormatInto(both, sizeof both, "%s%s", kept + 1, text);
     if (AppendTextFile(kLogFile, both, true)) DeleteSettingKey(AVERAGE, key::BuLog);
 }
-
-}  // namespace
 
 void WriteStartLine(const SYSTEMTIME& now, StartLineKind kind) {
     char line[kLineCap] = "";

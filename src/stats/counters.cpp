@@ -1,4 +1,4 @@
-// The counters of a new period and the next statistics-day boundary.
+// The counters of a new period, the day start in force and the next statistics-day boundary.
 #include "settings/settings.h"
 #include "shell/app_state.h"
 #include "stats/stats.h"
@@ -19,12 +19,18 @@ void BeginPeriodCounters(const SYSTEMTIME& now, DayState state) {
     AppState.PeriodNumber = 1;
 }
 
+int32_t StatDayStartMinutes() {
+    const int32_t minutes = AppState.DayStartMinutes;
+    return minutes >= 0 && minutes < 24 * 60 ? minutes : 0;
+}
+
 void PlanNextDayStart(const SYSTEMTIME& now) {
+    const int32_t dayStart = StatDayStartMinutes();
     SYSTEMTIME next = now;
-    next.wHour = static_cast<uint16_t>(AppState.DayStartMinutes / 60);
-    next.wMinute = static_cast<uint16_t>(AppState.DayStartMinutes % 60);
+    next.wHour = static_cast<uint16_t>(dayStart / 60);
+    next.wMinute = static_cast<uint16_t>(dayStart % 60);
     next.wSecond = 0;
     next.wMilliseconds = 0;
-    if (MinutesOfDay(now) >= AppState.DayStartMinutes) AddDays(&next, 1);
+    if (MinutesOfDay(now) >= dayStart) AddDays(&next, 1);
     WriteSettingInt(AVERAGE, key::NxtDayFt, ToSecondStamp(next));
 }

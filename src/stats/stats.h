@@ -12,6 +12,11 @@ enum DayState : uint8_t {
     SameStatDay = 2,
 };
 
+// The minutes after midnight at which a statistics day begins: AppState
+// DayStartMinutes (SETTING DatTim) when it is a time of day, 0 to 1439;
+// any other value counts as 0, midnight, as if the key were missing.
+int32_t StatDayStartMinutes();
+
 void AccumulateStat(int kind, SecondStamp date, int32_t value);
 char* StatKeyName(int kind, int variant, char* buffer);
 void RecordPeriodLength(SecondStamp stt, SecondStamp end);

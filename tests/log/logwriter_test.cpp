@@ -13,14 +13,13 @@
 
 namespace {
 
-// One line of the expected log. Day summaries come from the statistics; until
-// they write them, LogOf leaves those lines out.
+// One line of the expected log.
 struct LogLine {
     std::string text;
-    bool daySummary = false;
 };
 
-LogLine Summary(const std::string& text) { return {text, true}; }
+// The summary line that closes a day (periods, then the day's use).
+LogLine Summary(const std::string& text) { return {text}; }
 
 // Settings of a statistics day already under way on 2024-05-03 (a period
 // from 9:00:00 to 9:30:00), with the checkpoint given.
@@ -42,7 +41,6 @@ std::string LogOf(const std::vector<LogLine>& lines) {
     std::string out;
     bool first = true;
     for (const LogLine& l : lines) {
-        if (l.daySummary) continue;
         if (!first) out += "\r\n";
         out += l.text;
         first = false;
@@ -136,7 +134,9 @@ TEST_F(LogExampleTest, TheFileIsPlainShiftJisWithCrLfAndNoByteOrderMark) {
     EXPECT_NE(log.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_EQ(log.substr(0, 5), "3  \x8B\xE0");  // 金 in Shift-JIS
     for (size_t i = 0; i < log.size(); ++i) {
-        if (log[i] == '\n') EXPECT_TRUE(i > 0 && log[i - 1] == '\r') << "bare LF at " << i;
+        if (log[i] == '\n') {
+            EXPECT_TRUE(i > 0 && log[i - 1] == '\r') << "bare LF at " << i;
+        }
     }
     EXPECT_NE(log.back(), '\n');  // the running period's line stays open
 }

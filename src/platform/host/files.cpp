@@ -44,6 +44,8 @@ bool writeFailFromThenOn = false;
 bool writesFailing = false;
 bool renamesRefused = false;
 uint64_t openCalls = 0;
+uint64_t writeOpenCalls = 0;
+int readCountdown = 0;
 
 std::string MapLocked(const char* path) {
     if (path == nullptr) return std::string();
@@ -242,6 +244,7 @@ void HostResetFileFaults() {
     writeFailFromThenOn = false;
     writesFailing = false;
     renamesRefused = false;
+    readCountdown = 0;
     for (auto entry = openFiles.begin(); entry != openFiles.end();) {
         if (entry->second.held) {
             close(entry->second.fd);
@@ -265,6 +268,7 @@ int HostOpenFileCount() {
 FileHandle OsCreateFile(const char* path, uint32_t access, uint32_t share, uint32_t disposition) {
     std::lock_guard<std::mutex> hold(filesLock);
     ++openCalls;
+    if (access & kFileWrite) ++writeOpenCalls;
     const std::string mapped = MapLocked(path);
     if (TakeOpenFault(mapped)) return nullptr;
     return reinterpret_cast<FileHandle>(OpenLocked(mapped, access, share, disposition, false));
@@ -275,6 +279,7 @@ bool OsReadFile(FileHandle file, void* buffer, size_t size, size_t* done) {
     if (done != nullptr) *done = 0;
     OpenFile* open = Find(file);
     if (open == nullptr || !(open->access & kFileRead)) return false;
+    if (readCountdown > 0 && --readCountdown == 0) return false;
     size_t total = 0;
     while (total < size) {
         const ssize_t got = read(open->fd, static_cast<char*>(buffer) + total, size - total);
@@ -385,4 +390,19 @@ bool OsSetCurrentDirectory(const char* path) {
 uint64_t HostFileOpenCalls() {
     std::lock_guard<std::mutex> hold(filesLock);
     return openCalls;
+}
+
+void HostFailRead(int nth) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    readCountdown = nth > 0 ? nth : 0;
+}
+
+uint64_t HostFileWriteOpenCalls() {
+    std::lock_guard<std::mutex> hold(filesLock);
+    return writeOpenCalls;
+}
+
+uint64_t HostFileReadOpenCalls() {
+    std::lock_guard<std::mutex> hold(filesLock);
+    return openCalls - writeOpenCalls;
 }

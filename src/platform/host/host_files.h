@@ -32,3 +32,10 @@ void HostResetFileFaults();
 int HostOpenFileCount();
 // Every OsCreateFile call so far, failed ones included (benchmarks count file use with it).
 uint64_t HostFileOpenCalls();
+// The nth OsReadFile from now (1: the next one) fails having read nothing, once,
+// as a bad sector would. Cleared by HostResetFileFaults.
+void HostFailRead(int nth);
+// The OsCreateFile calls so far that asked for write access, and those that
+// asked for reading only (benchmarks tell whole-file reads from writes with them).
+uint64_t HostFileWriteOpenCalls();
+uint64_t HostFileReadOpenCalls();

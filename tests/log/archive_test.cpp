@@ -1,0 +1,316 @@
+// The day summary, the monthly archive of log.txt and the whole-file read, with the files failing in their ways.
+#include "log/archive.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "log/readable_text.h"
+#include "platform/host/desktop.h"
+#include "platform/host/host_files.h"
+#include "platform/winconst.h"
+#include "shell/app_state.h"
+#include "support/desktop_fixture.h"
+
+namespace {
+
+SYSTEMTIME Local(int year, int month, int day, int hour = 10) {
+    HostSetClock(year, month, day, hour, 0, 0);
+    return HostClock();
+}
+
+// ArchiveLogMonth and ReadWholeFile called directly, in the program folder.
+class ArchiveTest : public DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        ResetAppState();
+        std::snprintf(AppState.SettingsPath, sizeof AppState.SettingsPath, "V:\\vellumar.ini");
+        ASSERT_TRUE(OsSetCurrentDirectory("V:\\"));
+    }
+    // The closed day of a log begun in the given month.
+    void LogOfMonth(int year, int month, std::vector<std::string> more = {}) const {
+        std::vector<std::string> lines = {"[SETTING]", "Ver=30600", "[AVERAGE]", "Yar=" + std::to_string(year),
+                                          "Mnt=" + std::to_string(month), "TdyFrq=2", "TdyUse=33897"};
+        lines.insert(lines.end(), more.begin(), more.end());
+        WriteSettings(lines);
+    }
+    std::string Log() const { return Readable(ReadFile("log.txt")); }
+};
+
+constexpr const char* kOpenLine = "3  金\r\n18:00:00 - 19:00:00   1:00:00  taro";
+
+// ---- the day summary ----------------------------------------------------------------
+
+struct SummaryCase {
+    const char* name;
+    std::vector<std::string> keys;  // AVERAGE, after Yar and Mnt of May 2024
+    std::vector<std::string> setting;
+    const char* appended;
+};
+
+class SummaryTest : public ArchiveTest, public ::testing::WithParamInterface<SummaryCase> {};
+
+TEST_P(SummaryTest, ClosesTheDayInTheLog) {
+    const SummaryCase& c = GetParam();
+    std::vector<std::string> lines = {"[SETTING]", "Ver=30600"};
+    lines.insert(lines.end(), c.setting.begin(), c.setting.end());
+    lines.insert(lines.end(), {"[AVERAGE]", "Yar=2024", "Mnt=5"});
+    lines.insert(lines.end(), c.keys.begin(), c.keys.end());
+    WriteSettings(lines);
+    WriteFile("log.txt", kOpenLine);
+    const std::string settings = ReadFile("vellumar.ini");
+
+    EXPECT_EQ(ArchiveLogMonth(Local(2024, 5, 4)), 0);
+
+    EXPECT_EQ(Log(), Readable(std::string(kOpenLine) + c.appended));
+    EXPECT_EQ(ReadFile("vellumar.ini"), settings);
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"log.txt", "vellumar.ini"}));
+    EXPECT_TRUE(MessageBoxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, SummaryTest,
+    ::testing::Values(SummaryCase{"OnALineOfItsOwn", {"TdyFrq=2", "TdyUse=33897"}, {}, "\r\n2  /  9:24:57"},
+                      SummaryCase{"LKaiOne", {"TdyFrq=2", "TdyUse=33897"}, {"LKai=1"}, "\r\n2  /  9:24:57"},
+                      SummaryCase{"AnyOtherLKaiToo", {"TdyFrq=2", "TdyUse=33897"}, {"LKai=-3"}, "\r\n2  /  9:24:57"},
+                      SummaryCase{"LKaiZeroOnTheLastLine", {"TdyFrq=2", "TdyUse=33897"}, {"LKai=0"}, "  2  /  9:24:57"},
+                      SummaryCase{"TwoDigits", {"TdyFrq=12", "TdyUse=43200"}, {}, "\r\n12 / 12:00:00"},
+                      SummaryCase{"ThreeDigits", {"TdyFrq=123", "TdyUse=360000"}, {}, "\r\n123 / 100:00:00"},
+                      SummaryCase{"NoCounters", {}, {}, "\r\n0  /  0:00:00"},
+                      SummaryCase{"ANegativeUse", {"TdyFrq=1", "TdyUse=-90"}, {}, "\r\n1  /  0:-1:-30"},
+                      SummaryCase{"Extremes",
+                                  {"TdyFrq=-2147483648", "TdyUse=2147483647"},
+                                  {},
+                                  "\r\n-2147483648 / 596523:14:07"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ArchiveTest, AnEndStillWaitingGoesBeforeTheSummary) {
+    LogOfMonth(2024, 5, {"BuLog=A 9:30:00   0:30:00  taro  自動 / 手動"});
+    WriteFile("log.txt", "3  金\r\n 9:00:00 - ");
+    EXPECT_EQ(ArchiveLogMonth(Local(2024, 6, 1)), 1);
+    EXPECT_EQ(Readable(ReadFile("log_2405.txt")),
+              Readable("3  金\r\n 9:00:00 -  9:30:00   0:30:00  taro  自動 / 手動\r\n2  /  9:24:57"));
+    EXPECT_EQ(IniValue("AVERAGE", "BuLog"), std::nullopt);
+}
+
+// ---- the month's archive ---------------------------------------------------------------
+
+struct MonthCase {
+    const char* name;
+    std::vector<std::string> keys;  // AVERAGE
+    int year, month, day;           // now
+    const char* archive;            // nullptr: none
+};
+
+class MonthTest : public ArchiveTest, public ::testing::WithParamInterface<MonthCase> {};
+
+TEST_P(MonthTest, ArchivesWhenTheMonthOrTheYearDiffers) {
+    const MonthCase& c = GetParam();
+    std::vector<std::string> lines = {"[SETTING]", "Ver=30600", "[AVERAGE]", "TdyFrq=1", "TdyUse=60"};
+    lines.insert(lines.end(), c.keys.begin(), c.keys.end());
+    WriteSettings(lines);
+    WriteFile("log.txt", kOpenLine);
+
+    EXPECT_EQ(ArchiveLogMonth(Local(c.year, c.month, c.day)), c.archive ? 1 : 0);
+
+    const std::string closed = std::string(kOpenLine) + "\r\n1  /  0:01:00";
+    if (c.archive) {
+        EXPECT_EQ(FolderEntries(), (std::vector<std::string>{c.archive, "vellumar.ini"}));
+        EXPECT_EQ(Readable(ReadFile(c.archive)), Readable(closed));
+    } else {
+        EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"log.txt", "vellumar.ini"}));
+        EXPECT_EQ(Log(), Readable(closed));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Months, MonthTest,
+    ::testing::Values(MonthCase{"SameMonth", {"Yar=2024", "Mnt=5"}, 2024, 5, 31, nullptr},
+                      MonthCase{"NextMonth", {"Yar=2024", "Mnt=5"}, 2024, 6, 1, "log_2405.txt"},
+                      MonthCase{"NextYear", {"Yar=2024", "Mnt=12"}, 2025, 1, 1, "log_2412.txt"},
+                      MonthCase{"ClockSetBackAMonth", {"Yar=2024", "Mnt=6"}, 2024, 5, 20, "log_2406.txt"},
+                      MonthCase{"SameMonthOfAnotherYear", {"Yar=2023", "Mnt=6"}, 2024, 6, 10, "log_2306.txt"},
+                      MonthCase{"ClockSetBackAYear", {"Yar=2025", "Mnt=5"}, 2024, 5, 10, "log_2505.txt"},
+                      MonthCase{"NoMonthKeys", {}, 2024, 5, 10, "log_-200000.txt"},
+                      MonthCase{"AYearBeyondTwoDigits", {"Yar=2100", "Mnt=7"}, 2024, 5, 10, "log_10007.txt"},
+                      // Garbage saturates when read; the two-digit year then wraps instead of overflowing.
+                      MonthCase{"GarbageYear",
+                                {"Yar=-99999999999", "Mnt=abc"},
+                                2024,
+                                5,
+                                10,
+                                "log_214748164800.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ArchiveTest, AnOlderArchiveOfTheSameNameIsReplaced) {
+    LogOfMonth(2024, 5);
+    WriteFile("log.txt", kOpenLine);
+    WriteFile("log_2405.txt", "an archive of some other May");
+    EXPECT_EQ(ArchiveLogMonth(Local(2024, 6, 1)), 1);
+    EXPECT_EQ(Readable(ReadFile("log_2405.txt")), Readable(std::string(kOpenLine) + "\r\n2  /  9:24:57"));
+    EXPECT_FALSE(FileExists("log.txt"));
+}
+
+TEST_F(ArchiveTest, ARefusedRenameLeavesBothFilesAndStillCountsAsArchived) {
+    LogOfMonth(2024, 5);
+    WriteFile("log.txt", kOpenLine);
+    WriteFile("log_2405.txt", "an archive of some other May");
+    HostRefuseRenames(true);
+    EXPECT_EQ(ArchiveLogMonth(Local(2024, 6, 1)), 1);
+    EXPECT_EQ(Log(), Readable(std::string(kOpenLine) + "\r\n2  /  9:24:57"));
+    EXPECT_EQ(ReadFile("log_2405.txt"), "an archive of some other May");
+    EXPECT_TRUE(MessageBoxes().empty());
+}
+
+TEST_F(ArchiveTest, ASummaryThatCannotBeAppendedIsLostAndNothingElse) {
+    LogOfMonth(2024, 5);
+    WriteFile("log.txt", kOpenLine);
+    const std::string settings = ReadFile("vellumar.ini");
+    HostFailOpen("V:\\log.txt", false);  // the summary's open, once
+    EXPECT_EQ(ArchiveLogMonth(Local(2024, 6, 1)), 1);
+    EXPECT_EQ(ReadFile("log_2405.txt"), kOpenLine);
+    EXPECT_FALSE(FileExists("log.txt"));
+    EXPECT_EQ(ReadFile("vellumar.ini"), settings);
+    EXPECT_TRUE(MessageBoxes().empty());
+}
+
+TEST_F(ArchiveTest, ALogHeldByAnotherProgramStaysAsItWas) {
+    LogOfMonth(2024, 5);
+    WriteFile("log.txt", kOpenLine);
+    ASSERT_TRUE(HostHoldFile("V:\\log.txt"));  // no sharing: neither the append nor the rename can happen
+    EXPECT_EQ(ArchiveLogMonth(Local(2024, 6, 1)), 1);
+    HostReleaseFile("V:\\log.txt");
+    EXPECT_EQ(ReadFile("log.txt"), kOpenLine);
+    EXPECT_FALSE(FileExists("log_2405.txt"));
+    EXPECT_TRUE(MessageBoxes().empty());
+}
+
+// ---- through the start of a period -------------------------------------------------------
+
+// A log begun on Thursday 2024-05-30 with one period of ten minutes.
+constexpr const char* kMayLog = "30 木\r\n10:00:00 - 10:10:00   0:10:00  user\r\n1  /  0:10:00";
+
+class MonthChangeTest : public DesktopTest {
+protected:
+    void UseMay() {
+        WriteSettings({});
+        HostSetClock(2024, 5, 30, 10, 0, 0);
+        ASSERT_TRUE(HostStartProgram("-s"));
+        HostRunSeconds(600);
+        HostSendToMain(WM_ENDSESSION, 1, 0);
+        ASSERT_FALSE(HostProgramRunning());
+    }
+};
+
+TEST_F(MonthChangeTest, TheFirstJuneStartArchivesMayAndBeginsANewFile) {
+    UseMay();
+    WriteFile("log_2405.txt", "an archive of some other May");
+    HostSetClock(2024, 6, 1, 10, 0, 0);
+    ASSERT_TRUE(HostStartProgram("-s"));
+    EXPECT_EQ(Readable(ReadFile("log_2405.txt")), Readable(kMayLog));
+    EXPECT_EQ(Readable(ReadFile("log.txt")), Readable("1  土\r\n10:00:00 - "));
+    EXPECT_TRUE(MessageBoxes().empty());
+}
+
+TEST_F(MonthChangeTest, WhenTheRenameFailsTheNewFilesStartPartFollowsInTheOldFile) {
+    UseMay();
+    HostRefuseRenames(true);
+    HostSetClock(2024, 6, 1, 10, 0, 0);
+    ASSERT_TRUE(HostStartProgram("-s"));
+    EXPECT_EQ(Readable(ReadFile("log.txt")), Readable(std::string(kMayLog) + "1  土\r\n10:00:00 - "));
+    EXPECT_FALSE(FileExists("log_2405.txt"));
+}
+
+// The running month moves on with the change, so the days after it and the
+// next change archive under their own month and May's archive stays.
+TEST_F(MonthChangeTest, EachMonthKeepsItsOwnArchive) {
+    UseMay();
+    for (int day : {1, 2}) {
+        HostSetClock(2024, 6, day, 10, 0, 0);
+        ASSERT_TRUE(HostStartProgram("-s"));
+        HostRunSeconds(60);
+        HostSendToMain(WM_ENDSESSION, 1, 0);
+    }
+    EXPECT_EQ(Readable(ReadFile("log_2405.txt")), Readable(kMayLog));
+    EXPECT_FALSE(FileExists("log_2406.txt"));
+    HostSetClock(2024, 7, 1, 10, 0, 0);
+    ASSERT_TRUE(HostStartProgram("-s"));
+    EXPECT_EQ(Readable(ReadFile("log_2405.txt")), Readable(kMayLog));
+    EXPECT_EQ(Readable(ReadFile("log_2406.txt")),
+              Readable("1  土\r\n10:00:00 - 10:01:00   0:01:00  user\r\n1  /  0:01:00\r\n\r\n"
+                       "2  日\r\n10:00:00 - 10:01:00   0:01:00  user\r\n1  /  0:01:00"));
+    EXPECT_EQ(Readable(ReadFile("log.txt")), Readable("1  月\r\n10:00:00 - "));
+    EXPECT_EQ(IniInt("AVERAGE", "Mnt"), 7);
+    EXPECT_EQ(IniInt("AVERAGE", "Yar"), 2024);
+}
+
+TEST_F(MonthChangeTest, ANewDayOfTheSameMonthKeepsTheFile) {
+    UseMay();
+    HostSetClock(2024, 5, 31, 10, 0, 0);
+    ASSERT_TRUE(HostStartProgram("-s"));
+    EXPECT_EQ(Readable(ReadFile("log.txt")), Readable(std::string(kMayLog) + "\r\n\r\n31 金\r\n10:00:00 - "));
+    EXPECT_FALSE(FileExists("log_2405.txt"));
+}
+
+// ---- ReadWholeFile -------------------------------------------------------------------
+
+TEST_F(ArchiveTest, ReadsTheWholeFileByteForByte) {
+    const std::string bytes = std::string("3  金\r\n\0 9:00:00 - ", 19) + std::string(70000, 'x');
+    WriteFile("log.txt", bytes);
+    std::string out = "left over";
+    EXPECT_EQ(ReadWholeFile("log.txt", out), bytes.size());
+    EXPECT_EQ(out, bytes);
+    EXPECT_EQ(out.c_str()[out.size()], '\0');
+    EXPECT_TRUE(MessageBoxes().empty());
+}
+
+struct NothingCase {
+    const char* name;
+    const char* content;  // nullptr: no file
+    uint32_t holdShare;   // held by another program with this sharing; ~0u: not held
+};
+
+class NothingReadTest : public ArchiveTest, public ::testing::WithParamInterface<NothingCase> {};
+
+TEST_P(NothingReadTest, GivesZeroAndNoTextInSilence) {
+    const NothingCase& c = GetParam();
+    if (c.content) WriteFile("avr_2405.txt", c.content);
+    if (c.holdShare != ~0u) {
+        ASSERT_TRUE(HostHoldFile("V:\\avr_2405.txt", c.holdShare));
+    }
+    std::string out = "left over";
+    EXPECT_EQ(ReadWholeFile("avr_2405.txt", out), 0u);
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(MessageBoxes().empty());
+    EXPECT_EQ(HostOpenFileCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NothingReadTest,
+                         ::testing::Values(NothingCase{"Missing", nullptr, ~0u}, NothingCase{"Empty", "", ~0u},
+                                           NothingCase{"HeldWithoutSharing", "text", kShareNone},
+                                           NothingCase{"HeldSharingOnlyReads", "text", kShareRead},
+                                           // A writer holds it: reading while sharing only reads is refused.
+                                           NothingCase{"HeldByAWriterSharingAll", "text",
+                                                       kShareRead | kShareWrite | kShareDelete}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ArchiveTest, AReadThatFailsAfterTheOpenSaysCantRead) {
+    WriteFile("log.txt", "abc");
+    HostFailRead(1);
+    std::string out = "left over";
+    EXPECT_EQ(ReadWholeFile("log.txt", out), 0u);
+    EXPECT_EQ(out, "");
+    const auto boxes = MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].fields[0], "");
+    EXPECT_EQ(boxes[0].fields[1], "Can't Read");
+    EXPECT_EQ(boxes[0].fields[2], "0x50000");  // MB_OK, topmost, foreground
+    EXPECT_EQ(HostOpenFileCount(), 0);
+    EXPECT_EQ(ReadWholeFile("log.txt", out), 3u);  // the fault was once
+}
+
+}  // namespace
