@@ -11,12 +11,12 @@
 
 #include "settings/settings_fixture.h"
 #include "shell/app_state.h"
+#include "stats/average_keys.h"
 #include "stats/stats.h"
 #include "support/desktop_fixture.h"
 
 namespace {
 
-using Keys = std::map<std::string, std::string>;
 
 class StatsFile : public SettingsFolderTest {
 protected:
@@ -32,23 +32,8 @@ protected:
         PutSettings(text);
     }
 
-    // The [AVERAGE] section as the test reads it: every key=value line.
-    Keys Average() const {
-        Keys keys;
-        std::istringstream in(Settings());
-        std::string line;
-        bool inside = false;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!line.empty() && line[0] == '[') {
-                inside = line == "[AVERAGE]";
-                continue;
-            }
-            const size_t eq = line.find('=');
-            if (inside && eq != std::string::npos) keys[line.substr(0, eq)] = line.substr(eq + 1);
-        }
-        return keys;
-    }
+    // The [AVERAGE] section as the test reads it.
+    Keys Average() const { return AverageKeysOf(Settings()); }
 };
 
 std::string Num(int64_t v) { return std::to_string(v); }

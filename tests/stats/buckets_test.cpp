@@ -8,12 +8,12 @@
 
 #include "settings/settings_fixture.h"
 #include "shell/app_state.h"
+#include "stats/average_keys.h"
 #include "stats/stats.h"
 #include "support/desktop_fixture.h"
 
 namespace {
 
-using Keys = std::map<std::string, std::string>;
 
 class BucketFile : public SettingsFolderTest {
 protected:
@@ -24,22 +24,7 @@ protected:
         PutSettings("[SETTING]\r\nVer=30600\r\n[AVERAGE]\r\n");
     }
 
-    Keys Average() const {
-        Keys keys;
-        std::istringstream in(Settings());
-        std::string line;
-        bool inside = false;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!line.empty() && line[0] == '[') {
-                inside = line == "[AVERAGE]";
-                continue;
-            }
-            const size_t eq = line.find('=');
-            if (inside && eq != std::string::npos) keys[line.substr(0, eq)] = line.substr(eq + 1);
-        }
-        return keys;
-    }
+    Keys Average() const { return AverageKeysOf(Settings()); }
 };
 
 struct Moment {

@@ -473,7 +473,7 @@ bool HostFontAlive(FontHandle font) {
 std::vector<FontHandle> HostFontsAlive() {
     std::lock_guard g(g_lock);
     std::vector<FontHandle> out;
-    for (const auto& [id, spec] : g_fonts) out.push_back(HandleOf<FontHandle>(id));  // ids grow with each font
+    for (const auto& [id, font] : g_fonts) out.push_back(HandleOf<FontHandle>(id));  // ids grow with each font
     return out;
 }
 
