@@ -218,6 +218,7 @@ fail() { note "FAIL: $*"; FAIL_REASON=$*; return 1; }
 start_program() {
   (cd "$E2E/cwd" && exec wine "$DIR/vellumar.exe" "$@") >>"$LOG" 2>&1 &
   LAST_PID=$!
+  disown "$LAST_PID" 2>/dev/null  # no job notice from bash when a case kills it
   PIDS+=("$LAST_PID")
   note "started vellumar.exe $* (pid $LAST_PID)"
 }
@@ -545,7 +546,8 @@ window_case() {
   wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
   expect_status_window || return 1
   hwnd=$(field 2 "$WINDOW")
-  [ "$(field 5 "$WINDOW")" = 1 ] || { fail "the status window is hidden"; return 1; }
+  # The window exists from WM_CREATE on; the start shows it a moment later.
+  wait_visible "$hwnd" 10 || return 1
   [ "$(field 6 "$WINDOW")" = "$rect" ] || { fail "the window stands at $(field 6 "$WINDOW"), expected $rect"; return 1; }
   sleep 2
   local out text
@@ -556,6 +558,18 @@ window_case() {
   take_shot
   take_window_shot "$rect"
   WINDOW_EXSTYLE=$(field 9 "$WINDOW")
+}
+
+# wait_visible HWND SECONDS: the window is shown; $WINDOW is its fresh record.
+wait_visible() {
+  local deadline=$((SECONDS + $2)) out
+  while :; do
+    out=$(probe wait "$1" 0) || { fail "the window $1 is gone"; return 1; }
+    WINDOW=$(printf '%s\n' "$out" | grep -m1 '^window	')
+    [ "$(field 5 "$WINDOW")" = 1 ] && return 0
+    [ $SECONDS -ge "$deadline" ] && { fail "the status window stays hidden"; return 1; }
+    sleep 0.2
+  done
 }
 
 # Layout 0 on a window large enough for its five lines.
