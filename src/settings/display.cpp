@@ -12,9 +12,10 @@
 namespace {
 
 // "左"/"上" (near edge), "中" (centre), "右"/"下" (far edge) or a number of pixels.
-int32_t PlaceFromText(const char* key, const char* nearEdge, const char* farEdge, int32_t workEnd, int32_t size) {
+int32_t PlaceFromText(const char* key, const char* def, const char* nearEdge, const char* farEdge, int32_t workEnd,
+                      int32_t size) {
     char text[kPlaceCap];
-    ReadSettingText(SETTING, key, "0", text, sizeof text);
+    ReadSettingText(SETTING, key, def, text, sizeof text);
     if (std::strcmp(text, nearEdge) == 0) return 0;
     if (std::strcmp(text, "中") == 0) return (workEnd - size) / 2;
     if (std::strcmp(text, farEdge) == 0) return workEnd - size;
@@ -39,8 +40,8 @@ void PlaceWindow() {
     AppState.DragZoneWidth = w / 3;
     OsRect work{};
     OsGetWorkArea(&work);
-    int32_t x = PlaceFromText(key::wX, "左", "右", work.right, w);
-    int32_t y = PlaceFromText(key::wY, "上", "下", work.bottom, h);
+    int32_t x = PlaceFromText(key::wX, def::wX, "左", "右", work.right, w);
+    int32_t y = PlaceFromText(key::wY, def::wY, "上", "下", work.bottom, h);
     intptr_t after = ReadSettingInt(SETTING, key::wTop, 0) != 0 ? HWND_TOPMOST : HWND_TOP;
     OsSetWindowPos(AppState.MainWindow, reinterpret_cast<WindowHandle>(after), x, y, w, h, 0);
     // The text control reaches past the window's edges, so only the window clips it.

@@ -17,14 +17,11 @@ int g_screenW = 1920, g_screenH = 1080;
 int g_cursorX = 0, g_cursorY = 0;
 bool g_refuseIcons = false;
 
-struct TrayIcon {
-    OsNotifyIconData data;
-};
-std::vector<TrayIcon> g_icons;  // in the order they were added
+std::vector<OsNotifyIconData> g_icons;  // in the order they were added
 
-TrayIcon* FindIcon(WindowHandle window, uint32_t id) {
-    for (TrayIcon& i : g_icons)
-        if (i.data.window == window && i.data.iconId == id) return &i;
+OsNotifyIconData* FindIcon(WindowHandle window, uint32_t id) {
+    for (OsNotifyIconData& i : g_icons)
+        if (i.window == window && i.iconId == id) return &i;
     return nullptr;
 }
 
@@ -81,7 +78,7 @@ HostTrayIconView HostTrayIcon() {
     std::lock_guard g(g_uiLock);
     HostTrayIconView v;
     if (g_icons.empty()) return v;
-    const OsNotifyIconData& d = g_icons.front().data;
+    const OsNotifyIconData& d = g_icons.front();
     v.exists = true;
     v.window = d.window;
     v.iconId = d.iconId;
@@ -128,12 +125,12 @@ bool OsNotifyIcon(uint32_t action, const OsNotifyIconData& data) {
     std::string verb;
     {
         std::lock_guard g(g_uiLock);
-        TrayIcon* icon = FindIcon(data.window, data.iconId);
+        OsNotifyIconData* icon = FindIcon(data.window, data.iconId);
         switch (action) {
             case kNimAdd:
                 verb = "add";
                 if (!icon && !g_refuseIcons && (data.flags & kNifIcon) && data.icon) {
-                    g_icons.push_back({data});
+                    g_icons.push_back(data);
                     ok = true;
                 }
                 break;
@@ -141,16 +138,16 @@ bool OsNotifyIcon(uint32_t action, const OsNotifyIconData& data) {
                 verb = "modify";
                 if (icon) {
                     // Only what the flags name changes, as in the shell.
-                    if (data.flags & kNifMessage) icon->data.callbackMessage = data.callbackMessage;
-                    if (data.flags & kNifIcon) icon->data.icon = data.icon;
-                    if (data.flags & kNifTip) std::memcpy(icon->data.tip, data.tip, sizeof data.tip);
+                    if (data.flags & kNifMessage) icon->callbackMessage = data.callbackMessage;
+                    if (data.flags & kNifIcon) icon->icon = data.icon;
+                    if (data.flags & kNifTip) std::memcpy(icon->tip, data.tip, sizeof data.tip);
                     ok = true;
                 }
                 break;
             case kNimDelete:
                 verb = "delete";
                 if (icon) {
-                    std::erase_if(g_icons, [&](const TrayIcon& i) { return &i == icon; });
+                    g_icons.erase(g_icons.begin() + (icon - g_icons.data()));
                     ok = true;
                 }
                 break;
