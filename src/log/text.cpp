@@ -162,3 +162,19 @@ char* AppendText(char* buffer, size_t cap, const char* text) {
     buffer[used + length] = '\0';
     return buffer;
 }
+
+void AppendFormatTo(std::string& text, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    if (length > 0) {
+        const size_t used = text.size();
+        text.resize(used + static_cast<size_t>(length) + 1);  // vsnprintf writes the terminator too
+        std::vsnprintf(text.data() + used, static_cast<size_t>(length) + 1, format, again);
+        text.resize(used + static_cast<size_t>(length));
+    }
+    va_end(again);
+}

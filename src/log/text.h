@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Position of the terminating zero byte.
 char* TextEnd(char* text);
@@ -21,3 +22,6 @@ char* AppendFormat(char* buffer, size_t cap, const char* format, ...) __attribut
 char* FormatInto(char* buffer, size_t cap, const char* format, ...) __attribute__((format(printf, 3, 4)));
 // Appends text at TextEnd(buffer), cut at the buffer's capacity.
 char* AppendText(char* buffer, size_t cap, const char* text);
+// Formats like AppendFormat at the end of a text that grows as needed, so a
+// field wider than planned widens the text instead of being cut.
+void AppendFormatTo(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -89,8 +89,7 @@ void StartPeriod() {
     if (state != FirstRun) {
         SecondStamp stt = ReadSettingInt(AVERAGE, key::SttFt, 0);
         end = ReadSettingInt(AVERAGE, key::EndFt, 0);
-        // Stored stamps are outside input: their difference is taken without overflow.
-        AddSettingInt(AVERAGE, key::TdyUse, static_cast<int32_t>(static_cast<uint32_t>(end) - static_cast<uint32_t>(stt)));
+        AddSettingInt(AVERAGE, key::TdyUse, WrappedDifference(end, stt));
         RecordPeriodLength(stt, end);
         AddCalendarBuckets(stt, end);
         AddHourBuckets(stt, end);

@@ -15,12 +15,6 @@ constexpr int32_t kHourSeconds = 3'600;
 const char* const kBases[kKinds] = {"mDay", "mUse", "mFrq", "Use", "Frq", "Fst", "Lst", "One", "Spn"};
 const char* const kSuffixes[kVariants] = {"B", "BD", "S", "SD", "MB", "MBD", "MS", "MSD"};
 
-// Stored stamps come from the file, so any two may be far apart: the
-// difference wraps as a 32-bit sum would instead of overflowing.
-int32_t Difference(int32_t later, int32_t earlier) {
-    return static_cast<int32_t>(static_cast<uint32_t>(later) - static_cast<uint32_t>(earlier));
-}
-
 // Seconds after midnight, with the small hours before the day start counted as
 // late hours of the day before.
 int32_t DayTime(int32_t secondsOfDay) {
@@ -91,7 +85,7 @@ char* StatKeyName(int kind, int variant, char* buffer) {
 }
 
 void RecordPeriodLength(SecondStamp stt, SecondStamp end) {
-    AccumulateStat(7, end, Difference(end, stt));
+    AccumulateStat(7, end, WrappedDifference(end, stt));
 }
 
 void RecordDayFrequency(SecondStamp stt) {
@@ -112,11 +106,11 @@ void RecordFirstStart(const SYSTEMTIME& now) {
 
 void RecordGap(const SYSTEMTIME& now, SecondStamp end) {
     const SecondStamp start = ToSecondStamp(now);
-    AccumulateStat(8, start, Difference(start, end));
+    AccumulateStat(8, start, WrappedDifference(start, end));
 }
 
 void AddCalendarBuckets(SecondStamp stt, SecondStamp end) {
-    const int32_t length = Difference(end, stt);
+    const int32_t length = WrappedDifference(end, stt);
     SYSTEMTIME t{};
     FromSecondStamp(stt, &t);  // every 32-bit stamp is a valid date
     AddToBucket("m%d", t.wMonth, length);
@@ -131,7 +125,7 @@ void AddHourBuckets(SecondStamp stt, SecondStamp end) {
     FromSecondStamp(end, &b);
     const int ha = a.wHour, hb = b.wHour;
     const int32_t sa = SecondsOfHour(a), sb = SecondsOfHour(b);
-    const int32_t length = Difference(end, stt);
+    const int32_t length = WrappedDifference(end, stt);
     // Only the hours of day are compared below, which holds for less than a day.
     if (length >= kDaySeconds) {
         SpreadOverWholeDays(ha, sa, length);

@@ -17,6 +17,12 @@ enum DayState : uint8_t {
 // any other value counts as 0, midnight, as if the key were missing.
 int32_t StatDayStartMinutes();
 
+// Stored figures come from the file, so any two may be far apart: the
+// difference wraps as a 32-bit sum would instead of overflowing.
+inline int32_t WrappedDifference(int32_t later, int32_t earlier) {
+    return static_cast<int32_t>(static_cast<uint32_t>(later) - static_cast<uint32_t>(earlier));
+}
+
 void AccumulateStat(int kind, SecondStamp date, int32_t value);
 char* StatKeyName(int kind, int variant, char* buffer);
 void RecordPeriodLength(SecondStamp stt, SecondStamp end);

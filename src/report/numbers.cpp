@@ -1,0 +1,129 @@
+// Shares, rounding to decimals and the decimal text of a double, digit by digit.
+#include "report/numbers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "log/text.h"
+#include "log/timefmt.h"
+
+namespace {
+
+constexpr int kDigits = 15;
+constexpr double kLowest = 0.999999999999999;
+constexpr double kHighest = 9.99999999999999;
+
+// The largest decimal places RoundDecimal scales by: 10^(d + 1) stays an exact double.
+constexpr int kMostDecimals = 20;
+
+int64_t ScaledToInteger(double scaled) {
+    // Beyond what 64 bits hold the value is pinned: a bigger count than any
+    // statistic can reach, with no undefined conversion.
+    constexpr double kLimit = 9.2e18;
+    if (std::isnan(scaled)) return 0;
+    if (scaled >= kLimit) return static_cast<int64_t>(kLimit);
+    if (scaled <= -kLimit) return -static_cast<int64_t>(kLimit);
+    return static_cast<int64_t>(scaled);  // toward zero
+}
+
+}  // namespace
+
+double RoundDecimal(double value, int decimals) {
+    if (decimals < 1) decimals = 1;
+    if (decimals > kMostDecimals) decimals = kMostDecimals;
+    const double scale = std::pow(10.0, decimals + 1);
+    const int64_t n = ScaledToInteger(value * scale);
+    const int64_t r = n % 10;  // takes n's sign: never 5 or more for a negative n
+    const int64_t kept = r >= 5 ? (n + 10) / 10 : n / 10;
+    return static_cast<double>(kept) / std::pow(10.0, decimals);
+}
+
+char* NumberText(double value, char* out) {
+    if (std::isnan(value)) return FormatInto(out, kValueTextCap, "nan");
+    if (value == 0.0) return FormatInto(out, kValueTextCap, "0");
+    char* p = out;
+    if (value < 0.0) {
+        *p++ = '-';
+        value = -value;
+    }
+    if (std::isinf(value)) {
+        FormatInto(p, kValueTextCap - 1, "inf");
+        return out;
+    }
+
+    double m = value;
+    int e = 1;
+    while (m < kLowest) {
+        m *= 10.0;
+        --e;
+    }
+    while (m >= kHighest) {
+        m /= 10.0;
+        ++e;
+    }
+    int digit[kDigits];
+    for (int& d : digit) {
+        double whole = std::floor(m);
+        if (whole > 9.0) whole = 9.0;  // m can round up to 10 at the end of a run of nines
+        d = static_cast<int>(whole);
+        m = (m - whole) * 10.0;
+    }
+    if (m >= 5.0) {
+        for (int i = kDigits - 1; i >= 0; --i) {
+            if (++digit[i] < 10) break;
+            digit[i] = 0;  // never past the first digit: m lies below 9.99999999999999
+        }
+    }
+
+    char text[kValueTextCap];
+    size_t used = 0;
+    if (e >= -3 && e <= kDigits) {
+        if (e < 1) {
+            text[used++] = '0';
+            text[used++] = '.';
+            for (int i = 0; i < -e; ++i) text[used++] = '0';
+            for (int d : digit) text[used++] = static_cast<char>('0' + d);
+        } else {
+            for (int i = 0; i < kDigits; ++i) {
+                if (i == e) text[used++] = '.';
+                text[used++] = static_cast<char>('0' + digit[i]);
+            }
+            if (e == kDigits) text[used++] = '.';
+        }
+        while (used > 0 && text[used - 1] == '0') --used;
+        if (used > 0 && text[used - 1] == '.') --used;
+        text[used] = '\0';
+    } else {
+        text[used++] = static_cast<char>('0' + digit[0]);
+        text[used++] = '.';
+        for (int i = 1; i < kDigits; ++i) text[used++] = static_cast<char>('0' + digit[i]);
+        std::snprintf(text + used, sizeof text - used, e > kDigits ? "e+%03d" : "e%03d", e - 1);
+    }
+    FormatInto(p, kValueTextCap - static_cast<size_t>(p - out), "%s", text);
+    return out;
+}
+
+char* FormatDecimal(double value, int decimals, char* out) {
+    if (decimals < 1) decimals = 1;
+    NumberText(RoundDecimal(value, decimals), out);
+    const char* point = std::strchr(out, '.');
+    if (point == nullptr) {
+        AppendText(out, kValueTextCap, ".");
+        point = TextEnd(out) - 1;
+    }
+    // Zeros up to the places asked for, as many as the buffer holds.
+    for (int after = static_cast<int>(TextEnd(out) - point - 1); after < decimals; ++after) {
+        if (std::strlen(out) + 1 >= kValueTextCap) break;
+        AppendText(out, kValueTextCap, "0");
+    }
+    return out;
+}
+
+char* FormatShare(int32_t part, int32_t whole, char* out) {
+    if (part == 0) return FormatInto(out, kValueTextCap, "-");
+    if (part < 0 || whole < 0) return FormatInto(out, kValueTextCap, "x");
+    if (whole == 0) return FormatInto(out, kValueTextCap, "*");
+    // In double precision: part * 100 leaves the 32-bit range above 21,474,836.
+    return FormatDecimal(static_cast<double>(part) * 100.0 / static_cast<double>(whole), 1, out);
+}
