@@ -76,12 +76,14 @@ const char* const kLabels[kKinds] = {
     "%2s開始時刻",            "%2s終了時刻", "1回あたり\r\n  時間%4s", "  間隔%4s",
 };
 
-void AppendStatRow(int k, const int32_t (&stat)[kVariants], const MeasureTable& figures, const Averages& averages,
-                   int32_t monthCount, int32_t verUpUse, std::string& report) {
+// One row of section 3; closedMonths is the most used days of a closed month
+// (mDayB), 0 until the first month has closed.
+void AppendStatRow(int k, const int32_t (&stat)[kVariants], int32_t closedMonths, const MeasureTable& figures,
+                   const Averages& averages, int32_t monthCount, int32_t verUpUse, std::string& report) {
     char label[40];
     FormatInto(label, sizeof label, kLabels[k], "");
     const bool perMonth = k <= MonthPeriods;
-    if ((k == Pause && figures.total.usedPeriods < 2) || (perMonth && stat[0] == 0)) {
+    if ((k == Pause && figures.total.usedPeriods < 2) || (perMonth && closedMonths == 0)) {
         // Nothing to average yet: the per-month rows wait for the first closed month.
         AppendFormatTo(report, "%s│データ集計中\r\n", label);
         return;
@@ -132,7 +134,8 @@ void AppendSection3(const MeasureTable& figures, const SYSTEMTIME& start, const 
     char name[kKeyCap];
     for (int k = 0; k < kKinds; ++k)
         for (int v = 0; v < kVariants; ++v) stat[k][v] = ReadAverage(StatKeyName(k, v, name));
-    for (int k = 0; k < kKinds; ++k) AppendStatRow(k, stat[k], figures, averages, monthCount, verUpUse, report);
+    for (int k = 0; k < kKinds; ++k)
+        AppendStatRow(k, stat[k], stat[MonthDays][0], figures, averages, monthCount, verUpUse, report);
 }
 
 void AppendShareRow(const char* first, int32_t total, int32_t totalBase, int32_t right, int32_t rightBase,
