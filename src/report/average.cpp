@@ -43,7 +43,10 @@ struct Measures {
     char monthEnd[kValueTextCap];
 };
 
-Measures Measure(const Totals& t, const SYSTEMTIME& s, const SYSTEMTIME& e, SecondStamp end, int archived) {
+// monthOf names the statistics month the figures are for: its year and month
+// are used, and for a running month it is E itself.
+Measures Measure(const Totals& t, const SYSTEMTIME& s, const SYSTEMTIME& e, const SYSTEMTIME& monthOf,
+                 SecondStamp end, int archived) {
     Measures m{};
     MeasureFigures& all = m.table.total;
     all.spanSeconds = WrappedDifference(end, t.start);
@@ -56,26 +59,38 @@ Measures Measure(const Totals& t, const SYSTEMTIME& s, const SYSTEMTIME& e, Seco
     all.usedPeriods = t.frq;
 
     MeasureFigures& month = m.table.month;
-    const bool sameMonth = s.wYear == e.wYear && s.wMonth == e.wMonth;
+    const bool sameMonth = s.wYear == monthOf.wYear && s.wMonth == monthOf.wMonth;
     const bool whole = archived == 1;  // the report of a month that has just ended covers all of it
     if (sameMonth) {
         month = all;
         if (whole) {
-            month.spanDays = DaysInMonth(e) - s.wDay + 1;
+            month.spanDays = DaysInMonth(monthOf) - s.wDay + 1;
             month.spanSeconds = month.spanDays * kDaySeconds;
         }
         LongDate(s, m.monthStart);
     } else {
-        month.spanDays = whole ? DaysInMonth(e) : e.wDay;
+        month.spanDays = whole ? DaysInMonth(monthOf) : e.wDay;
         month.spanSeconds = whole ? month.spanDays * kDaySeconds : (e.wDay - 1) * kDaySeconds + SecondsOfDay(e);
         month.usedDays = WrappedDifference(t.day, t.dayM);
         month.usedSeconds = WrappedDifference(t.use, t.useM);
         month.usedPeriods = WrappedDifference(t.frq, t.frqM);
-        MonthEdgeText(e, 1, m.monthStart);
+        MonthEdgeText(monthOf, 1, m.monthStart);
     }
-    if (whole) MonthEdgeText(e, 0, m.monthEnd);
+    if (whole) MonthEdgeText(monthOf, 0, m.monthEnd);
     else LongDate(e, m.monthEnd);
     return m;
+}
+
+// The month that a report at a change of month closes: that of the closed
+// statistics day, the day of its last period's start. The period's end may
+// already lie in the next month (an evening past midnight, or the small hours
+// before the day start), and the closed month must not be taken for that one.
+SYSTEMTIME ClosedMonth(const SYSTEMTIME& e, SecondStamp end) {
+    const SecondStamp lastStart = ReadSettingInt(AVERAGE, key::SttFt, 0);
+    if (lastStart <= 0 || lastStart > end) return e;  // no period to go by
+    SYSTEMTIME day{};
+    FromSecondStamp(static_cast<int64_t>(lastStart) - int64_t{StatDayStartMinutes()} * 60, &day);
+    return day;
 }
 
 void AppendMeasuringPeriod(const Measures& m, const SYSTEMTIME& s, const SYSTEMTIME& e, std::string& report) {
@@ -180,7 +195,8 @@ void WriteAverageReport(const SYSTEMTIME& now, SecondStamp end, int archived) {
     SYSTEMTIME s{}, e{};
     FromSecondStamp(totals.start, &s);
     FromSecondStamp(end, &e);
-    const Measures measures = Measure(totals, s, e, end, archived);
+    const SYSTEMTIME monthOf = archived == 1 ? ClosedMonth(e, end) : e;
+    const Measures measures = Measure(totals, s, e, monthOf, end, archived);
 
     // Built in a text that grows, so that extreme figures widen their fields
     // rather than run past the end.
@@ -190,7 +206,7 @@ void WriteAverageReport(const SYSTEMTIME& now, SecondStamp end, int archived) {
     AppendUseAndShares(measures.table, report);
     const int32_t verUpUse = ReadSettingInt(AVERAGE, key::VerUp, 0) == 1 ? measures.table.month.usedSeconds : 0;
     BucketTotals buckets{};
-    WriteReportTables(measures.table, s, e, verUpUse, report, &buckets);
+    WriteReportTables(measures.table, s, monthOf, verUpUse, report, &buckets);
     // The file ends with the carriage return of the hour table's last line.
     if (!report.empty()) report.pop_back();
     AppendTextFile(kReportFile, report.c_str(), false);

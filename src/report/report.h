@@ -45,7 +45,8 @@ void WriteAverageReport(const SYSTEMTIME& now, SecondStamp end, int archived);
 char* MonthEdgeText(const SYSTEMTIME& date, uint8_t day, char* out);
 
 // Appends sections 3 to 8 (averages, maxima and minima; the five
-// distribution tables) to report, and gives the bucket totals it read.
+// distribution tables) to report, and gives the bucket totals it read. The
+// months from start's to end's, both counted, divide the per-month averages.
 void WriteReportTables(const MeasureTable& figures, const SYSTEMTIME& start, const SYSTEMTIME& end,
                        int32_t verUpUse, std::string& report, BucketTotals* read);
 

@@ -167,6 +167,42 @@ INSTANTIATE_TEST_SUITE_P(
                   "今月  │2024/05/01 水  5:00:00 - 2024/06/01 土  5:00:00 (  31日 /   744:00)"}),
     [](const ::testing::TestParamInfo<MonthCase>& info) { return std::string(info.param.name); });
 
+struct PastMidnightCase {
+    const char* name;
+    int32_t dayStart;
+    int64_t lastStart, end;
+    const char* monthLine;
+    const char* perMonthDays;
+};
+
+class PastMidnightTest : public ReportTest, public ::testing::WithParamInterface<PastMidnightCase> {};
+
+// January's last period ends in February; the report at the change of month is January's.
+TEST_P(PastMidnightTest, TheClosedMonthIsTheMonthOfTheClosedDay) {
+    const PastMidnightCase& c = GetParam();
+    AppState.DayStartMinutes = c.dayStart;
+    Seed({{"Start", Stamp(2023, 12, 5, 8, 0, 0)}, {"Yar", 2024}, {"Mnt", 1}, {"Day", 40}, {"DayM", 20},
+          {"Use", 400'000}, {"UseM", 200'000}, {"SttFt", c.lastStart}, {"mDayB", 20}});
+    WriteAverageReport(LocalAt(2024, 2, 3), c.end, 1);
+    const std::string report = Report("avr_2401.txt");
+    EXPECT_SAME_TEXT(LineOf(report, "今月  │"), c.monthLine);
+    EXPECT_SAME_TEXT(LineOf(report, "  日数    │"), c.perMonthDays);  // 40 days over December and January
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PastMidnightTest,
+    ::testing::Values(
+        PastMidnightCase{"EveningPastMidnight", 0, Stamp(2024, 1, 31, 23, 30, 0), Stamp(2024, 2, 1, 0, 45, 0),
+                         "今月  │2024/01/01 月  0:00:00 - 2024/01/31 水 23:59:59 (  31日 /   744:00)",
+                         "  日数    │    20.0│      20         *│       0         *│"},
+        PastMidnightCase{"SmallHoursBeforeTheDayStart", 300, Stamp(2024, 2, 1, 2, 0, 0), Stamp(2024, 2, 1, 3, 0, 0),
+                         "今月  │2024/01/01 月  5:00:00 - 2024/02/01 木  5:00:00 (  31日 /   744:00)",
+                         "  日数    │    20.0│      20         *│       0         *│"},
+        PastMidnightCase{"WithinTheMonth", 0, Stamp(2024, 1, 31, 20, 0, 0), Stamp(2024, 1, 31, 22, 0, 0),
+                         "今月  │2024/01/01 月  0:00:00 - 2024/01/31 水 23:59:59 (  31日 /   744:00)",
+                         "  日数    │    20.0│      20         *│       0         *│"}),
+    [](const ::testing::TestParamInfo<PastMidnightCase>& info) { return std::string(info.param.name); });
+
 struct EdgeCase {
     int year, month;
     uint8_t day;
