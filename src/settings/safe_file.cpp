@@ -1,6 +1,7 @@
 // Whole-file read and crash-safe whole-file replace, over the platform's file calls.
 #include "settings/safe_file.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/platform.h"
@@ -8,15 +9,23 @@
 namespace {
 
 bool ReadAll(FileHandle file, std::string& out) {
+    // Straight into the text, asking for a byte more than the size: a short
+    // read is the end of the file, so a file read whole takes one call, and
+    // only one that grew meanwhile needs more.
     const int64_t size = OsGetFileSize(file);
-    if (size > 0) out.reserve(static_cast<size_t>(size));
-    // Read to the end rather than trusting the size: the file may grow meanwhile.
-    char chunk[65536];
+    constexpr size_t kMore = 65536;
+    size_t want = size > 0 && size < INT32_MAX ? static_cast<size_t>(size) + 1 : kMore;
+    size_t used = 0;
     for (;;) {
+        out.resize(used + want);
         size_t done = 0;
-        if (!OsReadFile(file, chunk, sizeof chunk, &done)) return false;
-        if (done == 0) return true;
-        out.append(chunk, done);
+        if (!OsReadFile(file, out.data() + used, want, &done)) return false;
+        used += done;
+        if (done < want) {
+            out.resize(used);
+            return true;
+        }
+        want = kMore;
     }
 }
 

@@ -105,6 +105,25 @@ TEST_F(SafeWrite, WholeReadsTellMissingFromEmpty) {
     EXPECT_FALSE(ReadOrCreateBytes("T:\\absent\\made.ini", bytes));
 }
 
+TEST_F(SafeWrite, WholeReadsGiveEveryByteInOrderAtAnySize) {
+    for (const size_t size : {size_t{1}, size_t{4095}, size_t{65535}, size_t{65536}, size_t{65537}, size_t{200001}}) {
+        std::string content(size, ' ');
+        for (size_t i = 0; i < size; ++i) content[i] = static_cast<char>('a' + i * 7 % 26);
+        Put("sized.ini", content);
+        std::string bytes = "stale";
+        ASSERT_TRUE(ReadWholeBytes("T:\\sized.ini", bytes)) << size;
+        EXPECT_TRUE(bytes == content) << size << " bytes read as " << bytes.size();
+    }
+}
+
+TEST_F(SafeWrite, AFailedReadGivesNothing) {
+    Put("some.ini", kBefore);
+    HostFailRead(1);
+    std::string bytes = "stale";
+    EXPECT_FALSE(ReadWholeBytes("T:\\some.ini", bytes));
+    EXPECT_EQ(bytes, "");
+}
+
 TEST_F(SafeWrite, HeldFileReadsAsDefaultsAndIsLeftAlone) {
     PutSettings(kBefore);
     ASSERT_TRUE(HostHoldFile("T:\\vellumar.ini"));
