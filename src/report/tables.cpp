@@ -1,6 +1,4 @@
 // Sections 3 to 8 of average.txt: averages, maxima and minima with their dates, and the five distribution tables.
-#include <climits>
-
 #include "log/text.h"
 #include "report/numbers.h"
 #include "report/report.h"
@@ -155,7 +153,7 @@ void AppendDistribution(const char* family, int first, int last, int32_t totalBa
     for (int i = first; i <= last; ++i) {
         totals[i] = ReadBucket(family, i, false);
         const int32_t right = WrappedDifference(totals[i], ReadBucket(family, i, true));
-        if (*family == 'y') WeekdayName(i, name);
+        if (*family == 'y') WeekdayName(i, name);  // the weekday table names its rows
         else FormatInto(name, sizeof name, "%d", i);
         AppendShareRow(name, totals[i], totalBase, right, rightBase, report);
     }

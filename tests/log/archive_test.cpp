@@ -27,9 +27,7 @@ class ArchiveTest : public DesktopTest {
 protected:
     void SetUp() override {
         DesktopTest::SetUp();
-        ResetAppState();
-        std::snprintf(AppState.SettingsPath, sizeof AppState.SettingsPath, "V:\\vellumar.ini");
-        ASSERT_TRUE(OsSetCurrentDirectory("V:\\"));
+        WorkInProgramFolder();
     }
     // The closed day of a log begun in the given month.
     void LogOfMonth(int year, int month, std::vector<std::string> more = {}) const {

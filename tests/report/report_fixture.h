@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,9 +30,7 @@ class ReportTest : public DesktopTest {
 protected:
     void SetUp() override {
         DesktopTest::SetUp();
-        ResetAppState();
-        std::snprintf(AppState.SettingsPath, sizeof AppState.SettingsPath, "V:\\vellumar.ini");
-        ASSERT_TRUE(OsSetCurrentDirectory("V:\\"));
+        WorkInProgramFolder();
     }
     // A settings file with these AVERAGE keys (and SETTING lines before them).
     void Seed(const KeyValues& average, const std::vector<std::string>& setting = {}) const {

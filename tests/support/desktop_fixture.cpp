@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <sstream>
 
 #include "platform/host/host_files.h"
+#include "shell/app_state.h"
 #include "sim/sim.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +32,12 @@ void DesktopTest::TearDown() {
     std::error_code ec;
     fs::current_path(fs::temp_directory_path(), ec);
     fs::remove_all(dir_, ec);
+}
+
+void DesktopTest::WorkInProgramFolder() {
+    ResetAppState();
+    std::snprintf(AppState.SettingsPath, sizeof AppState.SettingsPath, "V:\\vellumar.ini");
+    ASSERT_TRUE(OsSetCurrentDirectory("V:\\"));
 }
 
 std::string DesktopTest::Path(const std::string& name) const { return (dir_ / name).string(); }

@@ -16,6 +16,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // For tests that call the program's routines directly rather than start
+    // it: a fresh AppState whose settings file is the folder's vellumar.ini,
+    // with the folder as the current directory.
+    void WorkInProgramFolder();
+
     // Files of the program folder, read and written as raw bytes.
     std::string Path(const std::string& name) const;
     void WriteFile(const std::string& name, const std::string& bytes) const;
