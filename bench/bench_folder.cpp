@@ -9,7 +9,7 @@
 #include <map>
 
 #include "platform/host/host_files.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 namespace {
 std::map<char, std::filesystem::path>& Folders() {

@@ -12,7 +12,7 @@
 #include "platform/host/host_files.h"
 #include "platform/platform.h"
 #include "report/report.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "bench_folder.h"
 #include "settings/settings.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/host/desktop.h"
 #include "platform/host/host_files.h"
 #include "settings/settings.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "stats/stats.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 namespace {
 std::mutex g_scheduleLock;  // serialises ScheduleList and NextActionDue

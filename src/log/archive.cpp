@@ -8,7 +8,7 @@
 #include "log/text.h"
 #include "platform/winconst.h"
 #include "settings/settings.h"
-#include "shell/shell.h"
+#include "core/notice.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "log/text.h"
 #include "platform/winconst.h"
 #include "settings/settings.h"
-#include "shell/app_state.h"
-#include "shell/shell.h"
+#include "core/app_state.h"
+#include "core/notice.h"
 
 namespace {
 

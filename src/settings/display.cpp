@@ -6,8 +6,7 @@
 #include "log/text.h"
 #include "platform/winconst.h"
 #include "settings/settings.h"
-#include "shell/app_state.h"
-#include "shell/shell.h"
+#include "core/app_state.h"
 
 namespace {
 
@@ -71,16 +70,6 @@ void MakeColours() {
     OsSetLayeredWindowAttributes(AppState.MainWindow, AppState.BackgroundColour, 128, flags);
 }
 
-void ShowWindowOrIcon(int32_t mode) {
-    if (mode == 0 || mode == 2) {
-        OsShowWindow(AppState.MainWindow, SW_SHOWNORMAL);
-        return;
-    }
-    // Without an icon the program could be neither seen nor ended (a shell that
-    // is not ready yet at log-on refuses icons): show the window instead.
-    if (!AddTrayIcon()) OsShowWindow(AppState.MainWindow, SW_SHOWNORMAL);
-}
-
 void TrimMenu(int32_t mode) {
     MenuHandle menu = AppState.TrayMenu;
     if (ReadSettingInt(SETTING, key::mKhn, 0) == 0) {
@@ -97,13 +86,13 @@ void TrimMenu(int32_t mode) {
 
 }  // namespace
 
-void ApplyDisplaySettings() {
+int32_t ApplyDisplaySettings() {
     PlaceWindow();
     MakeFonts();
     MakeColours();
     int32_t mode = ReadSettingInt(SETTING, key::wTsk, 0);
-    ShowWindowOrIcon(mode);
     TrimMenu(mode);
+    return mode;
 }
 
 void SeedRandom() { AppState.RandomSeed = OsGetTickCount(); }

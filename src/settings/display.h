@@ -1,5 +1,9 @@
 // Display settings applied once at start-up, and the seed of the random generator.
 #pragma once
 
-void ApplyDisplaySettings();
+#include <cstdint>
+
+// Size, place, fonts, colours, transparency and the menu entries; returns the
+// tray mode (SETTING wTsk), which the shell then applies: window or icon.
+int32_t ApplyDisplaySettings();
 void SeedRandom();

@@ -12,7 +12,7 @@
 #include "platform/platform.h"
 #include "settings/profile.h"
 #include "settings/safe_file.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "actions/schedule.h"
 #include "log/text.h"
 #include "platform/winconst.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "shell/shell.h"
 
 namespace {
@@ -87,6 +87,3 @@ void ExitProgram() {
 
 void TerminateProgram() { OsExitProcess(0); }
 
-int ShowNotice(const char* text, const char* caption, uint32_t flags) {
-    return OsMessageBox(text, caption, flags | MB_TOPMOST | MB_SETFOREGROUND);
-}

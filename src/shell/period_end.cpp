@@ -4,7 +4,7 @@
 #include "log/timefmt.h"
 #include "platform/winconst.h"
 #include "settings/settings.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "shell/shell.h"
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/app_state.h"
+#include "core/notice.h"
 #include "platform/platform.h"
 
 // Entry routine: fonts, brush, menu, classes, the status window, the message loop.
@@ -10,12 +12,13 @@ void ProgramMain();
 void StartPeriod();
 void ExitProgram();
 [[noreturn]] void TerminateProgram();
-int ShowNotice(const char* text, const char* caption, uint32_t flags);
 
 intptr_t StatusWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // Main window, menu and tray icon.
 void PrepareTrayIcon(const char* tip);
+// Tray modes 0 and 2 show the status window, the others add the tray icon.
+void ShowWindowOrIcon(int32_t mode);
 bool AddTrayIcon();
 void RemoveTrayIcon();
 void RefreshTrayTip();
@@ -35,19 +38,10 @@ void UpdateStatusText(int mode);
 void ShowStatusBox();
 
 // Pause, resume and end of a period.
-enum EndReason : uint8_t {
-    EndCheckpoint = 1,
-    EndSession = 10,
-    EndByUser = 11,
-    EndSuspend = 20,
-    EndScreenSaver = 22,
-};
 void EndPeriod(uint8_t reason);
 void ResumePeriod();
 void OnPowerEvent(uintptr_t event);
 int CheckScreenSaver();
 void ClearStatusForPause(uint8_t reason);
 
-// Texts shown at start-up.
-inline constexpr const char* kNoticeCaption = "アニキから君にお知らせ";
 inline constexpr const char* kMutexName = "Quorvik_vellumar_Mutex";

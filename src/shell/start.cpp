@@ -9,7 +9,7 @@
 #include "report/report.h"
 #include "settings/display.h"
 #include "settings/settings.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "shell/shell.h"
 #include "stats/stats.h"
 
@@ -69,7 +69,7 @@ void StartUpOnce(const SYSTEMTIME& now) {
 
     PrepareTrayIcon("");
     LoadStartFlags();
-    ApplyDisplaySettings();
+    ShowWindowOrIcon(ApplyDisplaySettings());
     SeedRandom();
 }
 

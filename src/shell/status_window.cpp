@@ -1,6 +1,6 @@
 // StatusWindowProc: the status window's messages, routed to their handlers in two stages.
 #include "platform/winconst.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "shell/shell.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "actions/schedule.h"
 #include "log/text.h"
 #include "log/timefmt.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "shell/shell.h"
 
 namespace {

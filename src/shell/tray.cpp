@@ -5,7 +5,7 @@
 #include "platform/winconst.h"
 #include "restriction/restriction.h"
 #include "settings/settings.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "shell/shell.h"
 #include "viewer/popup.h"
 
@@ -36,6 +36,16 @@ void PrepareTrayIcon(const char* tip) {
     d.callbackMessage = TrayCallbackMessage;
     d.icon = icon;
     AppendText(d.tip, sizeof d.tip, tip);
+}
+
+void ShowWindowOrIcon(int32_t mode) {
+    if (mode == 0 || mode == 2) {
+        OsShowWindow(AppState.MainWindow, SW_SHOWNORMAL);
+        return;
+    }
+    // Without an icon the program could be neither seen nor ended (a shell that
+    // is not ready yet at log-on refuses icons): show the window instead.
+    if (!AddTrayIcon()) OsShowWindow(AppState.MainWindow, SW_SHOWNORMAL);
 }
 
 bool AddTrayIcon() { return OsNotifyIcon(NIM_ADD, AppState.TrayIconData); }

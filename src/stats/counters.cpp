@@ -1,6 +1,6 @@
 // The counters of a new period, the day start in force and the next statistics-day boundary.
 #include "settings/settings.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "stats/stats.h"
 
 void BeginPeriodCounters(const SYSTEMTIME& now, DayState state) {

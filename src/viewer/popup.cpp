@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/winconst.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 WindowHandle OpenPopup(WindowHandle owner, const char* name) {
     if (std::strcmp(name, "Log") != 0) return nullptr;

@@ -12,7 +12,7 @@
 #include "platform/host/desktop.h"
 #include "platform/host/host_files.h"
 #include "platform/winconst.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "support/desktop_fixture.h"
 
 namespace {

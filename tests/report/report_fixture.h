@@ -10,7 +10,7 @@
 #include "log/readable_text.h"
 #include "platform/host/desktop.h"
 #include "report/report.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "support/desktop_fixture.h"
 
 using KeyValues = std::map<std::string, int64_t>;

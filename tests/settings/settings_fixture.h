@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/host/host_files.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 // Bytes as C-escaped ASCII, so that a failing comparison shows CR, LF, tabs and NULs.
 inline std::string Escaped(const std::string& bytes) {

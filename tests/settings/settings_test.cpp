@@ -12,7 +12,7 @@
 
 #include "platform/host/desktop.h"
 #include "settings_fixture.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 using namespace std::string_literals;
 

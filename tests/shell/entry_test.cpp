@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/host/desktop.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "support/desktop_fixture.h"
 
 namespace {

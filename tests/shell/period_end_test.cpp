@@ -8,7 +8,7 @@
 #include "log/readable_text.h"
 #include "platform/host/desktop.h"
 #include "platform/winconst.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "support/desktop_fixture.h"
 
 namespace {

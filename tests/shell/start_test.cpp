@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/desktop.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "support/desktop_fixture.h"
 
 namespace {

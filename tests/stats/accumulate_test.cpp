@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "settings/settings_fixture.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "stats/average_keys.h"
 #include "stats/stats.h"
 #include "support/desktop_fixture.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "platform/host/host_files.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "sim/sim.h"
 
 namespace fs = std::filesystem;

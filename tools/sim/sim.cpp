@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/host/desktop.h"
-#include "shell/app_state.h"
+#include "core/app_state.h"
 #include "shell/shell.h"
 
 namespace {

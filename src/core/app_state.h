@@ -14,6 +14,15 @@ constexpr int kProgramIconId = 101;
 constexpr int kReleasePasswordCap = 256;
 constexpr int kPathCap = 264;
 
+// Why a period ends (EndPeriod), and why it is paused (PauseReason).
+enum EndReason : uint8_t {
+    EndCheckpoint = 1,
+    EndSession = 10,
+    EndByUser = 11,
+    EndSuspend = 20,
+    EndScreenSaver = 22,
+};
+
 struct AppStateRecord {
     WindowHandle MainWindow;
     FontHandle StatusFont;

@@ -1,5 +1,5 @@
 // The one global state record.
-#include "shell/app_state.h"
+#include "core/app_state.h"
 
 AppStateRecord AppState;
 
