@@ -111,6 +111,20 @@ bool OsRenameFile(const char* from, const char* to);
 bool OsDeleteFile(const char* path);
 // A number that differs between threads of one process, for unique temporary names.
 uint32_t OsCurrentThreadId();
+// Whether path names an existing file (not a folder): GetFileAttributesA.
+bool OsFileExists(const char* path);
+// Moves the file pointer to offset bytes from the start (SetFilePointer from FILE_BEGIN).
+bool OsSeekTo(FileHandle file, int64_t offset);
+// Ends the file at the file pointer (SetEndOfFile): what lies beyond is cut off.
+bool OsSetEndOfFile(FileHandle file);
+// The names (without folder) of the files matching a pattern with * and ?
+// in the current directory: FindFirstFileA / FindNextFileA. Calls found for
+// each; false when the search could not be made or found nothing.
+bool OsFindFiles(const char* pattern, void (*found)(const char* name, void* context), void* context);
+
+// ---- waiting ----------------------------------------------------------------
+// Sleep: the calling thread waits that many milliseconds.
+void OsSleep(uint32_t milliseconds);
 
 // ---- windows and messages ---------------------------------------------------
 struct OsWindowClass {

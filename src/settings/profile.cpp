@@ -260,3 +260,45 @@ int32_t ProfileParseInt(std::string_view value, int32_t def) {
     }
     return static_cast<int32_t>(negative ? -magnitude : magnitude);
 }
+
+std::string ProfileIndexName(std::string_view section, std::string_view key) {
+    std::string name;
+    name.reserve(section.size() + key.size() + 1);
+    const auto fold = [&name](std::string_view text) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            const uint8_t b = static_cast<uint8_t>(text[i]);
+            if (IsLeadByte932(b) && i + 1 < text.size()) {
+                name += text[i];
+                name += text[++i];  // a trail byte is never folded
+                continue;
+            }
+            name += static_cast<char>(FoldAscii(b));
+        }
+    };
+    fold(section);
+    name += '\x01';
+    fold(key);
+    return name;
+}
+
+void ProfileBuildIndex(std::string_view content, ProfileIndex* index) {
+    index->values.clear();
+    std::unordered_map<std::string, bool> seenSections;
+    bool inFirstOfItsName = false;
+    std::string section;
+    ProfileLine line;
+    for (size_t pos = 0; NextLine(content, pos, &line); pos = line.next) {
+        const std::string_view text = TextOf(content, line);
+        const LineKind kind = KindOf(text);
+        if (kind == LineKind::Header) {
+            section = ProfileIndexName(HeaderName(text), "");
+            inFirstOfItsName = seenSections.emplace(section, true).second;
+            continue;
+        }
+        if (kind != LineKind::Key || !inFirstOfItsName) continue;
+        // The section's folded name already ends in the separator.
+        std::string name = section;
+        name += ProfileIndexName("", KeyName(text)).substr(1);
+        index->values.emplace(std::move(name), KeyValue(text));
+    }
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Whether b opens a double-byte character of code page 932. Written here
@@ -45,3 +46,14 @@ size_t ProfilePackLines(const std::vector<std::string_view>& lines, char* buffer
 // decimal number with an optional '-', 0 without leading digits, saturated
 // at the 32-bit limits.
 int32_t ProfileParseInt(std::string_view value, int32_t def);
+
+// Every value of a content by section and key, as ProfileGetValue finds them
+// (the first section of a name, the first key of a name within it), found in
+// one pass, so that a group of reads does not scan the file once each.
+struct ProfileIndex {
+    std::unordered_map<std::string, std::string_view> values;  // by ProfileIndexName
+};
+// The index of content; the views point into content, which must outlive it.
+void ProfileBuildIndex(std::string_view content, ProfileIndex* index);
+// The name under which the index holds a key: both names folded as they compare.
+std::string ProfileIndexName(std::string_view section, std::string_view key);

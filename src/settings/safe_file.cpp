@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -64,6 +65,20 @@ bool ReadWholeBytes(const char* path, std::string& out) {
     return ReadWith(path, kOpenExisting, out);
 }
 
+FileRead ReadWholeBytesPatiently(const char* path, std::string& out) {
+    for (int attempt = 1;; ++attempt) {
+        if (ReadWith(path, kOpenExisting, out)) return FileRead::Ok;
+        if (!OsFileExists(path)) {
+            // Gone between the open and the look-up, or never there: one more
+            // open tells a file that was only being replaced from a missing one.
+            if (ReadWith(path, kOpenExisting, out)) return FileRead::Ok;
+            if (!OsFileExists(path)) return FileRead::Missing;
+        }
+        if (attempt >= kFileTries) return FileRead::Failed;
+        OsSleep(kFileRetryMilliseconds);
+    }
+}
+
 bool ReadOrCreateBytes(const char* path, std::string& out) {
     return ReadWith(path, kOpenAlways, out);
 }
@@ -85,4 +100,37 @@ bool ReplaceFileSafely(const char* path, const std::string& data) {
     const bool ok = WriteNewFile(path, kShareRead | kShareWrite, data);
     OsDeleteFile(temporary.c_str());
     return ok;
+}
+
+namespace {
+
+struct Leftovers {
+    std::string prefix;  // the settings file's name with ".~"
+    std::string folder;  // its folder, with the backslash, or empty
+    std::vector<std::string> names;
+};
+
+void NoteLeftover(const char* name, void* context) {
+    auto* leftovers = static_cast<Leftovers*>(context);
+    const std::string text = name;
+    // Only ours: the file's name, ".~", digits, ".tmp".
+    if (text.size() <= leftovers->prefix.size() + 4 || text.compare(0, leftovers->prefix.size(), leftovers->prefix) != 0)
+        return;
+    if (text.compare(text.size() - 4, 4, ".tmp") != 0) return;
+    for (size_t i = leftovers->prefix.size(); i < text.size() - 4; ++i)
+        if (text[i] < '0' || text[i] > '9') return;
+    leftovers->names.push_back(leftovers->folder + text);
+}
+
+}  // namespace
+
+void RemoveLeftoverTemporaries(const char* path) {
+    const std::string full = path;
+    const size_t slash = full.find_last_of("\\/");
+    Leftovers leftovers;
+    leftovers.folder = slash == std::string::npos ? std::string() : full.substr(0, slash + 1);
+    leftovers.prefix = full.substr(slash == std::string::npos ? 0 : slash + 1) + ".~";
+    const std::string pattern = full + ".~*.tmp";
+    OsFindFiles(pattern.c_str(), NoteLeftover, &leftovers);
+    for (const std::string& name : leftovers.names) OsDeleteFile(name.c_str());
 }

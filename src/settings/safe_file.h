@@ -7,6 +7,20 @@
 // held by another program); out is then left empty.
 bool ReadWholeBytes(const char* path, std::string& out);
 
+// What a careful read of a whole file found.
+enum class FileRead {
+    Ok,       // out holds the file's bytes
+    Missing,  // there is no such file: out is empty
+    Failed,   // the file is there but could not be opened or read, even after waiting a moment
+};
+// Reads the whole file, trying again for a moment when it exists but cannot
+// be opened or read (a virus scanner or a sync tool holds files briefly), so
+// that a file that could not be read is never taken for a missing one.
+FileRead ReadWholeBytesPatiently(const char* path, std::string& out);
+// How often, and how far apart, a refused file call is tried again.
+constexpr int kFileTries = 20;
+constexpr unsigned kFileRetryMilliseconds = 100;
+
 // As ReadWholeBytes, but a missing file is first created empty. False when
 // the file can neither be opened nor created (a missing folder, a held file).
 bool ReadOrCreateBytes(const char* path, std::string& out);
@@ -18,3 +32,7 @@ bool ReadOrCreateBytes(const char* path, std::string& out);
 // and no temporary file left, when the temporary cannot be written; false
 // also when the in-place rewrite fails.
 bool ReplaceFileSafely(const char* path, const std::string& data);
+
+// The temporary-file suffix of ReplaceFileSafely's writes (".~<thread>.tmp");
+// RemoveLeftoverTemporaries deletes those of path that a cut write left behind.
+void RemoveLeftoverTemporaries(const char* path);

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "log/text.h"
 #include "platform/platform.h"
@@ -37,41 +39,142 @@ void CopyCut(char* dest, size_t cap, const char* source, size_t length) {
     dest[length] = '\0';
 }
 
-// A missing or unreadable file reads as empty: every key takes its default.
-std::string Content() {
-    std::string content;
-    ReadWholeBytes(File(), content);
-    return content;
+// One recorded change of a transaction: a value set, or a key removed.
+struct Change {
+    std::string section, key, value;
+    bool remove;
+};
+
+// The open transaction: the file as read once, and the changes made since.
+// Only its owner thread (the GUI thread) works through it; calls from other
+// threads go to the file as ever, and the commit applies the changes to the
+// file as it is then, so that their writes are kept.
+struct Transaction {
+    bool open = false;
+    uint32_t owner = 0;
+    FileRead loaded = FileRead::Missing;
+    bool readDone = false;
+    std::string copy;
+    ProfileIndex index;
+    std::vector<Change> changes;
+    std::unordered_map<std::string, size_t> latest;  // index name -> its last change
+};
+Transaction tx;
+
+bool InTransaction() {
+    return tx.open && tx.owner == OsCurrentThreadId();
 }
 
-// The current bytes for a change. A file that exists but could not be opened
-// must not be taken for empty, or the replace would wipe every other key.
+// The transaction's copy, read at its first use.
+FileRead LoadCopy() {
+    if (!tx.readDone) {
+        tx.loaded = ReadWholeBytesPatiently(File(), tx.copy);
+        tx.readDone = true;
+        if (tx.loaded != FileRead::Ok) tx.copy.clear();
+        ProfileBuildIndex(tx.copy, &tx.index);
+    }
+    return tx.loaded;
+}
+
+// A key as the transaction sees it: its last change, else the copy. A copy
+// that could not be read gives no values; the commit then refuses to write.
+bool TransactionValue(const char* section, const char* key, std::string_view* value) {
+    if (LoadCopy() == FileRead::Failed) return false;
+    const std::string name = ProfileIndexName(section, key);
+    const auto changed = tx.latest.find(name);
+    if (changed != tx.latest.end()) {
+        const Change& c = tx.changes[changed->second];
+        if (c.remove) return false;
+        *value = c.value;
+        return true;
+    }
+    const auto found = tx.index.values.find(name);
+    if (found == tx.index.values.end()) return false;
+    *value = found->second;
+    return true;
+}
+
+void Record(const char* section, const char* key, const char* value) {
+    tx.latest[ProfileIndexName(section, key)] = tx.changes.size();
+    tx.changes.push_back(Change{section, key, value != nullptr ? value : "", value == nullptr});
+}
+
+// The file's bytes for a change outside a transaction. A file that exists but
+// could not be read must not be taken for empty, or the replace would wipe
+// every other key; a missing one is made.
 bool ContentForChange(std::string* content) {
-    return ReadWholeBytes(File(), *content) || ReadOrCreateBytes(File(), *content);
+    const FileRead read = ReadWholeBytesPatiently(File(), *content);
+    if (read == FileRead::Ok) return true;
+    if (read == FileRead::Failed) return false;
+    return ReadOrCreateBytes(File(), *content);
+}
+
+std::string Apply(std::string content, const Change& c) {
+    if (c.remove) {
+        bool removed = false;
+        return ProfileDeleteKey(content, c.section, c.key, &removed);
+    }
+    return ProfileSetValue(content, c.section, c.key, c.value);
+}
+
+// Replaces the file with content, trying again for a moment when refused.
+bool StorePatiently(const std::string& content) {
+    for (int attempt = 1;; ++attempt) {
+        if (ReplaceFileSafely(File(), content)) return true;
+        if (attempt >= kFileTries) return false;
+        OsSleep(kFileRetryMilliseconds);
+    }
 }
 
 bool WriteLocked(const char* section, const char* key, const char* text) {
+    if (InTransaction()) {
+        Record(section, key, text);
+        return true;
+    }
     std::string content;
     if (!ContentForChange(&content)) return false;
     const std::string changed = ProfileSetValue(content, section, key, text);
     if (changed == content) return true;
-    return ReplaceFileSafely(File(), changed);
+    return StorePatiently(changed);
 }
 
 bool DeleteLocked(const char* section, const char* key) {
+    if (InTransaction()) {
+        Record(section, key, nullptr);
+        return true;
+    }
     std::string content;
-    if (!ReadWholeBytes(File(), content)) return false;
+    const FileRead read = ReadWholeBytesPatiently(File(), content);
+    if (read != FileRead::Ok) return false;
     bool removed = false;
     const std::string changed = ProfileDeleteKey(content, section, key, &removed);
     if (!removed) return true;
-    return ReplaceFileSafely(File(), changed);
+    return StorePatiently(changed);
 }
 
-int32_t ReadIntLocked(const char* section, const char* key, int32_t def) {
-    if (section == nullptr || key == nullptr) return def;
-    const std::string content = Content();
-    std::string_view value;
-    if (!ProfileGetValue(content, section, key, &value)) return def;
+// The value of a key: true and *value when there; false when the key is
+// missing or the file could not be read (*failed tells which).
+bool ValueLocked(const char* section, const char* key, std::string* value, bool* failed) {
+    *failed = false;
+    if (section == nullptr || key == nullptr) return false;
+    std::string_view found;
+    if (InTransaction()) {
+        const bool there = TransactionValue(section, key, &found);
+        *failed = tx.loaded == FileRead::Failed;
+        if (there) value->assign(found);
+        return there;
+    }
+    std::string content;
+    const FileRead read = ReadWholeBytesPatiently(File(), content);
+    *failed = read == FileRead::Failed;
+    if (read != FileRead::Ok || !ProfileGetValue(content, section, key, &found)) return false;
+    value->assign(found);
+    return true;
+}
+
+int32_t ReadIntLocked(const char* section, const char* key, int32_t def, bool* failed) {
+    std::string value;
+    if (!ValueLocked(section, key, &value, failed)) return def;
     return ProfileParseInt(value, def);
 }
 
@@ -98,17 +201,70 @@ size_t PastLast(const char* path, size_t start, char c, size_t notFound, size_t*
 
 }  // namespace
 
+void BeginSettingsTransaction() {
+    std::lock_guard<std::mutex> hold(settingsLock);
+    tx = Transaction{};
+    tx.open = true;
+    tx.owner = OsCurrentThreadId();
+}
+
+SettingsFileState SettingsTransactionRead() {
+    std::lock_guard<std::mutex> hold(settingsLock);
+    if (!InTransaction()) return SettingsFileState::Readable;
+    switch (LoadCopy()) {
+        case FileRead::Ok: return SettingsFileState::Readable;
+        case FileRead::Missing: return SettingsFileState::Missing;
+        default: return SettingsFileState::Unreadable;
+    }
+}
+
+bool CommitSettingsTransaction() {
+    std::lock_guard<std::mutex> hold(settingsLock);
+    if (!InTransaction()) return false;
+    Transaction done = std::move(tx);
+    tx = Transaction{};
+    // Nothing decided on a copy that could not be read may reach the file.
+    if (done.readDone && done.loaded == FileRead::Failed) return false;
+    if (done.changes.empty()) return true;
+    std::string fresh;
+    // The file as it is now: what another program saved meanwhile stays.
+    if (!ContentForChange(&fresh)) return false;
+    std::string changed = fresh;
+    for (const Change& c : done.changes) changed = Apply(std::move(changed), c);
+    if (changed == fresh) return true;
+    return StorePatiently(changed);
+}
+
+void AbandonSettingsTransaction() {
+    std::lock_guard<std::mutex> hold(settingsLock);
+    if (InTransaction()) tx = Transaction{};
+}
+
+bool SettingsTransactionOpen() {
+    std::lock_guard<std::mutex> hold(settingsLock);
+    return InTransaction();
+}
+
+bool ReadSettingValue(const char* section, const char* key, std::string* value, bool* failed) {
+    std::lock_guard<std::mutex> hold(settingsLock);
+    bool unreadable = false;
+    const bool there = ValueLocked(section, key, value, &unreadable);
+    if (failed != nullptr) *failed = unreadable;
+    return there;
+}
+
 int32_t ReadSettingInt(const char* section, const char* key, int32_t def) {
     std::lock_guard<std::mutex> hold(settingsLock);
-    return ReadIntLocked(section, key, def);
+    bool failed = false;
+    return ReadIntLocked(section, key, def, &failed);
 }
 
 char* ReadSettingText(const char* section, const char* key, const char* def, char* dest, size_t cap) {
     if (dest == nullptr || cap == 0) return dest;
     std::lock_guard<std::mutex> hold(settingsLock);
-    std::string_view value;
-    const std::string content = Content();
-    if (section != nullptr && key != nullptr && ProfileGetValue(content, section, key, &value)) {
+    std::string value;
+    bool failed = false;
+    if (ValueLocked(section, key, &value, &failed)) {
         CopyCut(dest, cap, value.data(), value.size());
     } else {
         const char* fallback = def != nullptr ? def : "";
@@ -139,9 +295,11 @@ bool DeleteSettingKey(const char* section, const char* key) {
 void AddSettingInt(const char* section, const char* key, int32_t delta) {
     if (section == nullptr || key == nullptr) return;
     std::lock_guard<std::mutex> hold(settingsLock);
+    bool failed = false;
+    const int32_t before = ReadIntLocked(section, key, 0, &failed);
+    if (failed) return;  // a sum on a value that could not be read would replace it
     // 32-bit wrap-around, as the sum of two signed words.
-    const int32_t sum = static_cast<int32_t>(static_cast<uint32_t>(ReadIntLocked(section, key, 0)) +
-                                             static_cast<uint32_t>(delta));
+    const int32_t sum = static_cast<int32_t>(static_cast<uint32_t>(before) + static_cast<uint32_t>(delta));
     char text[kNumberCap];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(sum));
     WriteLocked(section, key, text);
@@ -150,19 +308,21 @@ void AddSettingInt(const char* section, const char* key, int32_t delta) {
 uint32_t ReadSettingSection(const char* section, char** out) {
     if (section == nullptr || out == nullptr) return 0;
     std::lock_guard<std::mutex> hold(settingsLock);
-    FileHandle file = OsCreateFile(File(), kFileRead, kShareRead, kOpenExisting);
-    if (file == nullptr) return 0;
-    const int64_t fileSize = OsGetFileSize(file);
-    OsCloseFile(file);
-    // The section's text is never longer than the file, so file size + 1 holds it.
-    if (fileSize <= 0 || fileSize >= INT32_MAX) return 0;
-    const size_t size = static_cast<size_t>(fileSize) + 1;
-
-    const std::string content = Content();
-    const std::vector<std::string_view> lines = ProfileSectionLines(content, section);
+    std::string own;
+    const std::string* content = &own;
+    if (InTransaction()) {
+        if (LoadCopy() != FileRead::Ok) return 0;
+        // The section as the transaction sees it: its own changes are in the file's lines only at the commit.
+        content = &tx.copy;
+    } else if (ReadWholeBytesPatiently(File(), own) != FileRead::Ok) {
+        return 0;
+    }
+    // The section's text is never longer than the file, so its size + 1 holds it.
+    if (content->empty() || content->size() >= INT32_MAX) return 0;
+    const size_t size = content->size() + 1;
+    const std::vector<std::string_view> lines = ProfileSectionLines(*content, section);
     char* buffer = static_cast<char*>(std::calloc(size, 1));
     if (buffer == nullptr) return 0;
-    // Cut to the buffer should the file have grown since its size was taken.
     const size_t used = ProfilePackLines(lines, buffer, size);
     if (used == 0) {
         std::free(buffer);

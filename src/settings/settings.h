@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Sections.
 inline constexpr const char* SETTING = "SETTING";
@@ -12,7 +13,27 @@ inline constexpr const char* ACTION = "ACTION";
 // The version the settings file must carry.
 constexpr int32_t kSettingsVersion = 30600;
 
-// Every call goes straight to the file named by AppState.SettingsPath.
+// Transactions: a group of reads and writes as one. The file is read once, at
+// the first read; reads come from that copy with the transaction's own changes;
+// the commit applies the changes, in order, to the file as it is at that
+// moment (so that what a settings program saved meanwhile stays), in one
+// crash-safe replace. Only the thread that began it works through it; calls
+// from other threads, and every call outside a transaction, go straight to
+// the file named by AppState.SettingsPath.
+void BeginSettingsTransaction();
+enum class SettingsFileState { Readable, Missing, Unreadable };
+// Reads the transaction's copy now, if not done yet, and tells what it found.
+SettingsFileState SettingsTransactionRead();
+// False when nothing could be stored: the copy could not be read (nothing
+// decided on it is written), or the file could not be replaced even after
+// trying for a moment. The transaction is closed either way.
+bool CommitSettingsTransaction();
+void AbandonSettingsTransaction();
+bool SettingsTransactionOpen();
+
+// The value of a key (trimmed): false when it is missing or when the file
+// could not be read, which *failed (if given) tells apart.
+bool ReadSettingValue(const char* section, const char* key, std::string* value, bool* failed);
 int32_t ReadSettingInt(const char* section, const char* key, int32_t def);
 // Value with blanks trimmed, cut to cap - 1 bytes; def when the key is missing.
 char* ReadSettingText(const char* section, const char* key, const char* def, char* dest, size_t cap);

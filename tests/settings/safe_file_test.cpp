@@ -36,9 +36,11 @@ struct FaultCase {
 TEST_F(SafeWrite, FaultsLeaveTheOldOrTheNewFileAndNoTemporary) {
     const FaultCase cases[] = {
         {"no fault", [] {}, true},
-        {"first write of the temporary fails", [] { HostFailWrite(1, false); }, false},
+        {"first write of the temporary fails: the store tries again", [] { HostFailWrite(1, false); }, true},
         {"every write fails", [] { HostFailWrite(1, true); }, false},
-        {"the temporary cannot be created", [] { HostFailOpen(TemporaryName().c_str(), false); }, false},
+        {"the temporary cannot be created once: the store tries again",
+         [] { HostFailOpen(TemporaryName().c_str(), false); }, true},
+        {"the temporary can never be created", [] { HostFailOpen(TemporaryName().c_str(), true); }, false},
         {"rename refused: rewritten in place", [] { HostRefuseRenames(true); }, true},
         {"target held without delete sharing: rewritten in place",
          [] { ASSERT_TRUE(HostHoldFile("T:\\vellumar.ini", kShareRead | kShareWrite)); }, true},

@@ -55,6 +55,7 @@ void ForgetProcessState() {
     g_menus.clear();
     g_mutexesOfProgram.clear();
     HostForgetTrayIcons();  // the shell drops the icons of a process that is gone
+    HostCloseProgramFiles();
 }
 
 namespace {

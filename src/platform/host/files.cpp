@@ -1,5 +1,7 @@
 // The host's file layer: Windows-style paths on real POSIX files, with emulated sharing and injectable faults.
+#include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +48,30 @@ bool renamesRefused = false;
 uint64_t openCalls = 0;
 uint64_t writeOpenCalls = 0;
 int readCountdown = 0;
+
+// Counted calls, and the one that is cut or fails.
+uint64_t callCount = 0;
+std::vector<std::string> callLog;
+uint64_t cutAt = 0;
+int cutWritePercent = 0;
+uint64_t failAt = 0;
+
+enum class CallFate { Goes, Fails, Cut };
+
+// Counts a call of that kind; tells whether it goes on, fails, or ends the process.
+CallFate CountCallLocked(const char* kind) {
+    ++callCount;
+    callLog.emplace_back(kind);
+    if (callCount == cutAt) return CallFate::Cut;
+    if (callCount == failAt) return CallFate::Fails;
+    return CallFate::Goes;
+}
+
+// The process ends inside the call. Thrown with the layer's lock released by
+// the caller's guard as the stack unwinds.
+[[noreturn]] void CutHere() {
+    OsExitProcess(1);
+}
 
 std::string MapLocked(const char* path) {
     if (path == nullptr) return std::string();
@@ -245,6 +271,10 @@ void HostResetFileFaults() {
     writesFailing = false;
     renamesRefused = false;
     readCountdown = 0;
+    callCount = 0;
+    callLog.clear();
+    cutAt = 0;
+    failAt = 0;
     for (auto entry = openFiles.begin(); entry != openFiles.end();) {
         if (entry->second.held) {
             close(entry->second.fd);
@@ -267,18 +297,23 @@ int HostOpenFileCount() {
 
 FileHandle OsCreateFile(const char* path, uint32_t access, uint32_t share, uint32_t disposition) {
     std::lock_guard<std::mutex> hold(filesLock);
+    const CallFate fate = CountCallLocked("open");
+    if (fate == CallFate::Cut) CutHere();
     ++openCalls;
     if (access & kFileWrite) ++writeOpenCalls;
     const std::string mapped = MapLocked(path);
-    if (TakeOpenFault(mapped)) return nullptr;
+    if (fate == CallFate::Fails || TakeOpenFault(mapped)) return nullptr;
     return reinterpret_cast<FileHandle>(OpenLocked(mapped, access, share, disposition, false));
 }
 
 bool OsReadFile(FileHandle file, void* buffer, size_t size, size_t* done) {
     std::lock_guard<std::mutex> hold(filesLock);
     if (done != nullptr) *done = 0;
+    const CallFate fate = CountCallLocked("read");
+    if (fate == CallFate::Cut) CutHere();
     OpenFile* open = Find(file);
     if (open == nullptr || !(open->access & kFileRead)) return false;
+    if (fate == CallFate::Fails) return false;
     if (readCountdown > 0 && --readCountdown == 0) return false;
     size_t total = 0;
     while (total < size) {
@@ -295,10 +330,15 @@ bool OsReadFile(FileHandle file, void* buffer, size_t size, size_t* done) {
 bool OsWriteFile(FileHandle file, const void* data, size_t size, size_t* done) {
     std::lock_guard<std::mutex> hold(filesLock);
     if (done != nullptr) *done = 0;
+    const CallFate fate = CountCallLocked("write");
     OpenFile* open = Find(file);
-    if (open == nullptr || !(open->access & kFileWrite)) return false;
-    const bool fail = TakeWriteFault();
-    const size_t wanted = fail ? size / 2 : size;
+    if (open == nullptr || !(open->access & kFileWrite)) {
+        if (fate == CallFate::Cut) CutHere();
+        return false;
+    }
+    const bool cut = fate == CallFate::Cut;
+    const bool fail = !cut && (fate == CallFate::Fails || TakeWriteFault());
+    const size_t wanted = cut ? size * static_cast<size_t>(cutWritePercent) / 100 : fail ? size / 2 : size;
     size_t total = 0;
     while (total < wanted) {
         const ssize_t put = write(open->fd, static_cast<const char*>(data) + total, wanted - total);
@@ -306,21 +346,26 @@ bool OsWriteFile(FileHandle file, const void* data, size_t size, size_t* done) {
         if (put <= 0) break;
         total += static_cast<size_t>(put);
     }
+    if (cut) CutHere();
     if (done != nullptr) *done = total;
     return !fail && total == size;
 }
 
 bool OsSeekEnd(FileHandle file) {
     std::lock_guard<std::mutex> hold(filesLock);
+    const CallFate fate = CountCallLocked("seek");
+    if (fate == CallFate::Cut) CutHere();
     OpenFile* open = Find(file);
-    return open != nullptr && lseek(open->fd, 0, SEEK_END) >= 0;
+    return fate == CallFate::Goes && open != nullptr && lseek(open->fd, 0, SEEK_END) >= 0;
 }
 
 int64_t OsGetFileSize(FileHandle file) {
     std::lock_guard<std::mutex> hold(filesLock);
+    const CallFate fate = CountCallLocked("size");
+    if (fate == CallFate::Cut) CutHere();
     OpenFile* open = Find(file);
     struct stat info;
-    if (open == nullptr || fstat(open->fd, &info) != 0) return -1;
+    if (fate == CallFate::Fails || open == nullptr || fstat(open->fd, &info) != 0) return -1;
     return static_cast<int64_t>(info.st_size);
 }
 
@@ -328,12 +373,15 @@ int64_t OsGetFileSize(FileHandle file) {
 // the disk; a flush only checks that the handle could be flushed.
 bool OsFlushFile(FileHandle file) {
     std::lock_guard<std::mutex> hold(filesLock);
+    const CallFate fate = CountCallLocked("flush");
+    if (fate == CallFate::Cut) CutHere();
     OpenFile* open = Find(file);
-    return open != nullptr && (open->access & kFileWrite);
+    return fate == CallFate::Goes && open != nullptr && (open->access & kFileWrite);
 }
 
 void OsCloseFile(FileHandle file) {
     std::lock_guard<std::mutex> hold(filesLock);
+    if (CountCallLocked("close") == CallFate::Cut) CutHere();
     OpenFile* open = Find(file);
     if (open == nullptr) return;
     close(open->fd);
@@ -342,7 +390,9 @@ void OsCloseFile(FileHandle file) {
 
 bool OsReplaceByRename(const char* from, const char* to) {
     std::lock_guard<std::mutex> hold(filesLock);
-    if (renamesRefused) return false;
+    const CallFate fate = CountCallLocked("replace");
+    if (fate == CallFate::Cut) CutHere();
+    if (renamesRefused || fate == CallFate::Fails) return false;
     const std::string source = MapLocked(from);
     const std::string target = MapLocked(to);
     if (source.empty() || target.empty() || !DeleteAllowed(source) || !DeleteAllowed(target)) return false;
@@ -351,7 +401,9 @@ bool OsReplaceByRename(const char* from, const char* to) {
 
 bool OsRenameFile(const char* from, const char* to) {
     std::lock_guard<std::mutex> hold(filesLock);
-    if (renamesRefused) return false;
+    const CallFate fate = CountCallLocked("rename");
+    if (fate == CallFate::Cut) CutHere();
+    if (renamesRefused || fate == CallFate::Fails) return false;
     const std::string source = MapLocked(from);
     const std::string target = MapLocked(to);
     if (source.empty() || target.empty() || !DeleteAllowed(source)) return false;
@@ -366,8 +418,10 @@ bool OsRenameFile(const char* from, const char* to) {
 
 bool OsDeleteFile(const char* path) {
     std::lock_guard<std::mutex> hold(filesLock);
+    const CallFate fate = CountCallLocked("delete");
+    if (fate == CallFate::Cut) CutHere();
     const std::string mapped = MapLocked(path);
-    if (mapped.empty() || !DeleteAllowed(mapped)) return false;
+    if (fate == CallFate::Fails || mapped.empty() || !DeleteAllowed(mapped)) return false;
     struct stat info;
     if (stat(mapped.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
     return unlink(mapped.c_str()) == 0;
@@ -405,4 +459,99 @@ uint64_t HostFileWriteOpenCalls() {
 uint64_t HostFileReadOpenCalls() {
     std::lock_guard<std::mutex> hold(filesLock);
     return openCalls - writeOpenCalls;
+}
+
+bool OsFileExists(const char* path) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    const CallFate fate = CountCallLocked("exists");
+    if (fate == CallFate::Cut) CutHere();
+    const std::string mapped = MapLocked(path);
+    struct stat info;
+    return fate == CallFate::Goes && !mapped.empty() && stat(mapped.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool OsSeekTo(FileHandle file, int64_t offset) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    const CallFate fate = CountCallLocked("seek");
+    if (fate == CallFate::Cut) CutHere();
+    OpenFile* open = Find(file);
+    return fate == CallFate::Goes && open != nullptr && offset >= 0 && lseek(open->fd, offset, SEEK_SET) >= 0;
+}
+
+bool OsSetEndOfFile(FileHandle file) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    const CallFate fate = CountCallLocked("truncate");
+    if (fate == CallFate::Cut) CutHere();
+    OpenFile* open = Find(file);
+    if (fate != CallFate::Goes || open == nullptr || !(open->access & kFileWrite)) return false;
+    const off_t here = lseek(open->fd, 0, SEEK_CUR);
+    return here >= 0 && ftruncate(open->fd, here) == 0;
+}
+
+bool OsFindFiles(const char* pattern, void (*found)(const char* name, void* context), void* context) {
+    std::string folder, mask;
+    {
+        std::lock_guard<std::mutex> hold(filesLock);
+        const CallFate fate = CountCallLocked("find");
+        if (fate == CallFate::Cut) CutHere();
+        if (fate == CallFate::Fails) return false;
+        const std::string mapped = MapLocked(pattern);
+        const size_t slash = mapped.rfind('/');
+        folder = slash == std::string::npos ? "." : mapped.substr(0, slash + 1);
+        mask = slash == std::string::npos ? mapped : mapped.substr(slash + 1);
+    }
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return false;
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        struct stat info;
+        const std::string full = folder == "." ? name : folder + name;
+        // Windows compares names without regard to case.
+        if (fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) == 0 && stat(full.c_str(), &info) == 0 &&
+            S_ISREG(info.st_mode))
+            names.push_back(name);
+    }
+    closedir(dir);
+    for (const std::string& name : names) found(name.c_str(), context);
+    return !names.empty();
+}
+
+void OsSleep(uint32_t milliseconds) {
+    // The simulated machine has no real time to wait for; the other program
+    // that held a file lets go when the test says so.
+    (void)milliseconds;
+}
+
+uint64_t HostFileCallCount() {
+    std::lock_guard<std::mutex> hold(filesLock);
+    return callCount;
+}
+
+std::vector<std::string> HostFileCallLog() {
+    std::lock_guard<std::mutex> hold(filesLock);
+    return callLog;
+}
+
+void HostCutAtFileCall(uint64_t nth, int writePercent) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    cutAt = nth;
+    cutWritePercent = writePercent < 0 ? 0 : writePercent > 100 ? 100 : writePercent;
+}
+
+void HostFailFileCall(uint64_t nth) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    failAt = nth;
+}
+
+void HostCloseProgramFiles() {
+    std::lock_guard<std::mutex> hold(filesLock);
+    for (auto entry = openFiles.begin(); entry != openFiles.end();) {
+        if (!entry->second.held) {
+            close(entry->second.fd);
+            entry = openFiles.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
 }

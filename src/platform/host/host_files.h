@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -39,3 +40,21 @@ void HostFailRead(int nth);
 // asked for reading only (benchmarks tell whole-file reads from writes with them).
 uint64_t HostFileWriteOpenCalls();
 uint64_t HostFileReadOpenCalls();
+
+// ---- cuts and single failures at a counted file call ---------------------------
+// Every file call (OsCreateFile, OsReadFile, OsWriteFile, the seeks, sizes,
+// flushes, closes, renames, deletes, look-ups and searches) is counted from
+// the program's start on; HostResetFileFaults starts the count again.
+uint64_t HostFileCallCount();
+// The kind of each counted call so far ("open", "read", "write", ...), in order.
+std::vector<std::string> HostFileCallLog();
+// The nth counted call (1: the first after the last reset) ends the process
+// inside it, as a power cut would: before the call does anything, or, for a
+// write, after writePercent of its bytes reached the file.
+void HostCutAtFileCall(uint64_t nth, int writePercent);
+// The nth counted call fails once: an open gives no handle, a read reads
+// nothing, a write stores half its bytes, a rename, delete, seek, flush or
+// search is refused, a size reads -1, a look-up says "no such file".
+void HostFailFileCall(uint64_t nth);
+// The process is gone: the files it had open are closed (held files stay).
+void HostCloseProgramFiles();

@@ -100,3 +100,33 @@ uint32_t OsCurrentThreadId() {
 bool OsSetCurrentDirectory(const char* path) {
     return SetCurrentDirectoryA(path) != 0;
 }
+
+bool OsFileExists(const char* path) {
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool OsSeekTo(FileHandle file, int64_t offset) {
+    LARGE_INTEGER to;
+    to.QuadPart = offset;
+    return SetFilePointerEx(Hf(file), to, nullptr, FILE_BEGIN) != 0;
+}
+
+bool OsSetEndOfFile(FileHandle file) {
+    return SetEndOfFile(Hf(file)) != 0;
+}
+
+bool OsFindFiles(const char* pattern, void (*found)(const char* name, void* context), void* context) {
+    WIN32_FIND_DATAA data;
+    HANDLE search = FindFirstFileA(pattern, &data);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) found(data.cFileName, context);
+    } while (FindNextFileA(search, &data));
+    FindClose(search);
+    return true;
+}
+
+void OsSleep(uint32_t milliseconds) {
+    Sleep(milliseconds);
+}
