@@ -21,6 +21,7 @@ enum EndReason : uint8_t {
     EndByUser = 11,
     EndSuspend = 20,
     EndScreenSaver = 22,
+    EndClockChange = 30,  // ours: the clock was set while the period ran
 };
 
 struct AppStateRecord {
@@ -62,6 +63,29 @@ struct AppStateRecord {
     uint8_t EndedBySchedule;
     // Set once the password has been wiped at exit: no release can succeed after that.
     uint8_t PasswordWiped;
+    // Log text owed by the last commit could not be written; the next commit carries it.
+    uint8_t OwedWorkFailed;
+    // The running period's start as stored in SttFt, and the tick count then:
+    // with the tick count as witness, no period is longer than it ran.
+    uint8_t PeriodStartKnown;
+    int32_t PeriodStartStamp;
+    uint32_t PeriodStartTick;
+    // AVERAGE V360 as read at the period's start: the upgrade note of its lines.
+    uint8_t UpgradeNoted;
+    // The clock was set while the program ran (ClockChanged, until the next
+    // period has begun), or the running period began so (ClockStart).
+    uint8_t ClockChanged;
+    uint8_t ClockStart;
+    // The tick count at the end of a pause, the witness of how long it lasted.
+    uint8_t PauseKnown;
+    uint32_t PauseTick;
+    // The settings file could not be read or written when the period began:
+    // its start is kept here until it can be stored.
+    uint8_t StartPending;
+    SYSTEMTIME PendingStart;
+    uint32_t PendingStartTick;
+    // A checkpoint that could not be stored is tried again soon.
+    uint8_t CheckpointOwed;
     char SettingsPath[kPathCap];
     OsNotifyIconData TrayIconData;
     uint32_t RandomSeed;

@@ -7,6 +7,7 @@
 #include "log/logwriter.h"
 #include "log/text.h"
 #include "platform/winconst.h"
+#include "settings/owed_work.h"
 #include "settings/settings.h"
 #include "core/notice.h"
 
@@ -18,26 +19,33 @@ constexpr size_t kArchiveNameCap = 40;
 }  // namespace
 
 int ArchiveLogMonth(const SYSTEMTIME& now) {
+    const bool own = !SettingsTransactionOpen();
+    if (own) BeginSettingsTransaction();
     const char* separator = ReadSettingInt(SETTING, key::LKai, def::LKai) != 0 ? "\r\n" : "  ";
     char use[kValueTextCap];
     FormatDuration(ReadSettingInt(AVERAGE, key::TdyUse, 0), HourMinSec, use);
     char summary[kLineCap];
     FormatInto(summary, sizeof summary, "%s%-2d / %s", separator,
                static_cast<int>(ReadSettingInt(AVERAGE, key::TdyFrq, 0)), use);
-    // After an end part the log could not take when it was due, so that the
-    // closed day's last line is whole before its summary and the archive.
-    AppendAfterKeptEnd(summary);
+    // Owed by the start's transaction, after any text still owed before it, so
+    // that the closed day's last line is whole before its summary and the archive.
+    OweLogText(summary);
 
     const int32_t month = ReadSettingInt(AVERAGE, key::Mnt, 0);
     const int32_t year = ReadSettingInt(AVERAGE, key::Yar, 0);
-    if (month == now.wMonth && year == now.wYear) return 0;
+    if (month == now.wMonth && year == now.wYear) {
+        if (own) CommitSettingsAndWork(true);
+        return 0;
+    }
     char archive[kArchiveNameCap];
     // Yar comes from the file: the two-digit year is taken without overflow.
     const int32_t shortYear = static_cast<int32_t>(static_cast<uint32_t>(year) - 2000u);
     FormatInto(archive, sizeof archive, "log_%02d%02d.txt", static_cast<int>(shortYear), static_cast<int>(month));
-    // One replacing rename instead of a delete and a rename: when it fails,
-    // both log.txt and an older archive of the name stay as they were.
-    OsReplaceByRename(kLogFile, archive);
+    // A rename that never replaces: an archive of the name that is there
+    // already (a clock set back brought the month round again) gets this log
+    // added to its end instead.
+    OweLogArchive(archive);
+    if (own) CommitSettingsAndWork(true);
     return 1;
 }
 

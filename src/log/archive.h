@@ -7,9 +7,10 @@
 #include "platform/platform.h"
 
 // Closes the day in log.txt with its summary line and, when the month of the
-// log (AVERAGE Yar, Mnt) is not now's, renames log.txt to log_YYMM.txt,
-// replacing an older file of that name. 1 when the month changed (even if the
-// rename failed), else 0.
+// log (AVERAGE Yar, Mnt) is not now's, moves log.txt into log_YYMM.txt (an
+// archive of that name is added to, never replaced). Both are work owed by the
+// open settings transaction. 1 when the month changed (even if the move then
+// fails), else 0.
 int ArchiveLogMonth(const SYSTEMTIME& now);
 
 // The whole file in out (a std::string always ends in a zero byte, so the text

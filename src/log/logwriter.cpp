@@ -3,6 +3,7 @@
 
 #include "log/text.h"
 #include "platform/winconst.h"
+#include "settings/owed_work.h"
 #include "settings/settings.h"
 #include "core/app_state.h"
 #include "core/notice.h"
@@ -13,6 +14,7 @@ constexpr size_t kLineCap = 264;
 constexpr size_t kRecoveredCap = 261;  // a checkpoint is read back up to 260 bytes
 
 const char* StartKindText() {
+    if (AppState.ClockStart) return "時計";
     if (AppState.ResumedStart) return "復帰";
     if (AppState.ManualStart) return "手動";
     return "自動";
@@ -26,6 +28,7 @@ const char* EndKindText(uint8_t reason) {
         case EndByUser: return "手動";
         case EndSuspend: return "省電";
         case EndScreenSaver: return "セバ";
+        case EndClockChange: return "時計";
         default: return "自動";
     }
 }
@@ -35,7 +38,7 @@ const char* EndKindText(uint8_t reason) {
 bool KindsShown(uint8_t reason) {
     return AppState.LZero == 1 || reason == EndCheckpoint || reason >= EndByUser || AppState.ResumedStart ||
            AppState.ManualStart || AppState.ReleasedByPassword || AppState.RestrictState != 0 ||
-           AppState.EndedBySchedule;
+           AppState.EndedBySchedule || AppState.ClockStart;
 }
 
 void AppendDate(char* line, const SYSTEMTIME& t, uint8_t mode, const char* after) {
@@ -44,23 +47,20 @@ void AppendDate(char* line, const SYSTEMTIME& t, uint8_t mode, const char* after
     AppendText(line, kLineCap, after);
 }
 
-}  // namespace
-
-// Appends text to the log, after the end part still waiting in the checkpoint
-// if there is one: a period cut off, or an end the log could not take when it
-// was due. Both go in one write, so the line is whole; the checkpoint is
-// dropped only once it is in the file, else it waits for the next try.
-void AppendAfterKeptEnd(const char* text) {
-    char kept[kBuLogCap];
-    ReadSettingText(AVERAGE, key::BuLog, "", kept, kRecoveredCap);
-    if (kept[0] == '\0') {
-        if (text[0] != '\0') AppendTextFile(kLogFile, text, true);
-        return;
-    }
-    char both[kBuLogCap + kLineCap];
-    FormatInto(both, sizeof both, "%s%s", kept + 1, text);
-    if (AppendTextFile(kLogFile, both, true)) DeleteSettingKey(AVERAGE, key::BuLog);
+// The log's pieces are owed by the transaction open on this thread, so that
+// they reach the file with the statistics that go with them; a call outside
+// any transaction is a transaction of its own.
+bool OwnTransaction() {
+    if (SettingsTransactionOpen()) return false;
+    BeginSettingsTransaction();
+    return true;
 }
+
+void FinishOwn(bool own) {
+    if (own) CommitSettingsAndWork(true);
+}
+
+}  // namespace
 
 void WriteStartLine(const SYSTEMTIME& now, StartLineKind kind) {
     char line[kLineCap] = "";
@@ -76,7 +76,9 @@ void WriteStartLine(const SYSTEMTIME& now, StartLineKind kind) {
         else if (kind == NewDay || kind == NewFile) AppendDate(line, now, DayAndWeekday, "\r\n");
         AppendDate(line, now, ClockTime, " - ");
     }
-    AppendAfterKeptEnd(line);
+    const bool own = OwnTransaction();
+    OweLogText(line);
+    FinishOwn(own);
 }
 
 void WriteEndLine(const SYSTEMTIME& now, SecondStamp stamp, uint8_t reason) {
@@ -84,9 +86,10 @@ void WriteEndLine(const SYSTEMTIME& now, SecondStamp stamp, uint8_t reason) {
     char* part = line + 1;
     const size_t partCap = sizeof line - 1;
     char value[kValueTextCap];
+    const bool own = OwnTransaction();
     if (AppState.LDay == 1) AppendDate(part, now, DayAndWeekday, " ");
     // A stored start stamp is outside input: the difference wraps instead of overflowing.
-    const SecondStamp start = ReadSettingInt(AVERAGE, key::SttFt, 0);
+    const SecondStamp start = AppState.PeriodStartKnown ? AppState.PeriodStartStamp : ReadSettingInt(AVERAGE, key::SttFt, 0);
     const int32_t length = static_cast<int32_t>(static_cast<uint32_t>(stamp) - static_cast<uint32_t>(start));
     AppendFormat(part, partCap, "%s  ", FormatDateTime(now, ClockTime, value));
     AppendText(part, partCap, FormatDuration(length, HourMinSec, value));
@@ -97,20 +100,33 @@ void WriteEndLine(const SYSTEMTIME& now, SecondStamp stamp, uint8_t reason) {
     if (KindsShown(reason))
         AppendFormat(part, partCap, "  %s%s / %s", StartKindText(), AppState.ReleasedByPassword ? "-解除" : "",
                      EndKindText(reason));
-    if (ReadSettingInt(AVERAGE, key::V360, 0) > 0) AppendText(part, partCap, "  バージョンアップ 3.6.0");
+    const bool upgraded =
+        AppState.PeriodStartKnown ? AppState.UpgradeNoted != 0 : ReadSettingInt(AVERAGE, key::V360, 0) > 0;
+    if (upgraded) AppendText(part, partCap, "  バージョンアップ 3.6.0");
 
     if (reason == EndCheckpoint) {
         WriteSettingText(AVERAGE, key::BuLog, line);
-        return;
+    } else {
+        // The real end replaces the checkpoint in the same commit; should the log
+        // refuse it, it stays owed and goes in at the next try, whole.
+        OweLogText(part);
+        DeleteSettingKey(AVERAGE, key::BuLog);
+        DeleteSettingKey(AVERAGE, key::V360);
+        AppState.UpgradeNoted = 0;
     }
-    // An end that did not reach the log stays behind as the checkpoint, so the
-    // next start completes the line with the real end instead of the last minute.
-    if (AppendTextFile(kLogFile, part, true)) DeleteSettingKey(AVERAGE, key::BuLog);
-    else WriteSettingText(AVERAGE, key::BuLog, line);
-    DeleteSettingKey(AVERAGE, key::V360);  // the note is in the line, or in the kept end
+    FinishOwn(own);
 }
 
-void RecoverLogCheckpoint() { AppendAfterKeptEnd(""); }
+void RecoverLogCheckpoint() {
+    const bool own = OwnTransaction();
+    char kept[kBuLogCap];
+    ReadSettingText(AVERAGE, key::BuLog, "", kept, kRecoveredCap);
+    if (kept[0] != '\0') {
+        OweLogText(kept + 1);
+        DeleteSettingKey(AVERAGE, key::BuLog);
+    }
+    FinishOwn(own);
+}
 
 bool AppendTextFile(const char* path, const char* text, bool append) {
     FileHandle file = OsCreateFile(path, kFileWrite, kShareNone, append ? kOpenAlways : kCreateAlways);

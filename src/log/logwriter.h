@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "log/timefmt.h"
+#include "settings/owed_work.h"
 
 enum StartLineKind : uint8_t {
     Aborted = 0,
@@ -13,14 +14,11 @@ enum StartLineKind : uint8_t {
     NewFile = 3,
 };
 
-inline constexpr const char* kLogFile = "log.txt";
-
+// The pieces go to log.txt as work owed by the settings transaction open on
+// this thread (see settings/owed_work.h), or by one of their own.
 void WriteStartLine(const SYSTEMTIME& now, StartLineKind kind);
 void WriteEndLine(const SYSTEMTIME& now, SecondStamp stamp, uint8_t reason);
 void RecoverLogCheckpoint();
-// Appends text to the log after the end part still kept in the checkpoint, if
-// any, in one write; the checkpoint is dropped only once it is in the file.
-void AppendAfterKeptEnd(const char* text);
 // Writes the whole text; append adds at the end (or creates), otherwise the file
 // is replaced. A file that cannot be opened is left alone in silence; a failed
 // write shows "Can't Write". False when none of the text reached the file.

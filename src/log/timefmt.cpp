@@ -58,6 +58,15 @@ SecondStamp ToSecondStamp(const SYSTEMTIME& t) {
     return static_cast<SecondStamp>(static_cast<uint32_t>(count));
 }
 
+bool UsableStamp(const SYSTEMTIME& t, SecondStamp* stamp) {
+    uint64_t count = 0;
+    if (!ToFileTime(t, &count) || count < kStampEpochTicks) return false;
+    const uint64_t seconds = count / kTicksPerSecond - static_cast<uint64_t>(kStampEpochSeconds);
+    if (seconds > static_cast<uint64_t>(INT32_MAX)) return false;
+    *stamp = static_cast<SecondStamp>(seconds);
+    return true;
+}
+
 SYSTEMTIME* FromSecondStamp(int64_t stamp, SYSTEMTIME* out) {
     // Every 32-bit stamp lies in the file-time range; a wider value outside it
     // is refused, as FileTimeToSystemTime refuses such a count.

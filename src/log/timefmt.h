@@ -10,6 +10,10 @@
 using SecondStamp = int32_t;
 
 SecondStamp ToSecondStamp(const SYSTEMTIME& t);
+// The stamp of a clock reading that a stamp can hold, 2005-01-01 00:00:00 to
+// 2073-01-19 03:14:07; false for any other reading (a clock whose battery
+// died, a date far ahead), which is no time to count from.
+bool UsableStamp(const SYSTEMTIME& t, SecondStamp* stamp);
 SYSTEMTIME* FromSecondStamp(int64_t stamp, SYSTEMTIME* out);
 SYSTEMTIME* AddDays(SYSTEMTIME* t, int32_t days);
 int32_t SecondsOfDay(const SYSTEMTIME& t);

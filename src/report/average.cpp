@@ -136,9 +136,9 @@ void ChangeMonth(const SYSTEMTIME& now, SecondStamp end, int32_t month, int32_t 
     // Yar comes from the file: the two-digit year is taken without overflow.
     const int32_t shortYear = static_cast<int32_t>(static_cast<uint32_t>(year) - 2000u);
     FormatInto(archive, sizeof archive, "avr_%02d%02d.txt", static_cast<int>(shortYear), static_cast<int>(month));
-    // One replacing rename: an older archive of the name is replaced, and a
-    // refused rename leaves it and average.txt as they were.
-    OsReplaceByRename(kReportFile, archive);
+    // The report just built goes to the archive (an older one of the name is
+    // replaced) and no average.txt stays until the next day's report.
+    OweReportArchive(archive);
 
     AccumulateStat(0, end, ended.usedDays);
     AccumulateStat(1, end, ended.usedSeconds);
@@ -191,6 +191,8 @@ char* MonthEdgeText(const SYSTEMTIME& date, uint8_t day, char* out) {
 }
 
 void WriteAverageReport(const SYSTEMTIME& now, SecondStamp end, int archived) {
+    const bool own = !SettingsTransactionOpen();
+    if (own) BeginSettingsTransaction();
     const Totals totals = ReadTotals();
     SYSTEMTIME s{}, e{};
     FromSecondStamp(totals.start, &s);
@@ -209,10 +211,13 @@ void WriteAverageReport(const SYSTEMTIME& now, SecondStamp end, int archived) {
     WriteReportTables(measures.table, s, monthOf, verUpUse, report, &buckets);
     // The file ends with the carriage return of the hour table's last line.
     if (!report.empty()) report.pop_back();
-    AppendTextFile(kReportFile, report.c_str(), false);
+    // Staged whole now and put in place after the commit, so that a cut never
+    // leaves a torn report; a report that cannot be written is left out.
+    OweReport(report);
 
     const int32_t month = ReadSettingInt(AVERAGE, key::Mnt, 0);
     const int32_t year = ReadSettingInt(AVERAGE, key::Yar, 0);
     if (month != now.wMonth || year < now.wYear)
         ChangeMonth(now, end, month, year, totals, measures.table.month, buckets);
+    if (own) CommitSettingsAndWork(true);
 }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "log/timefmt.h"
+#include "settings/owed_work.h"
 
-inline constexpr const char* kReportFile = "average.txt";
 
 // One range of the report's figures: the span measured and the use within it.
 struct MeasureFigures {

@@ -83,7 +83,7 @@ bool ReadOrCreateBytes(const char* path, std::string& out) {
     return ReadWith(path, kOpenAlways, out);
 }
 
-bool ReplaceFileSafely(const char* path, const std::string& data) {
+bool ReplaceFileSafely(const char* path, const std::string& data, bool rewriteIfRefused) {
     // Unique per thread, so that two writers never share a temporary.
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".~%u.tmp", static_cast<unsigned>(OsCurrentThreadId()));
@@ -94,6 +94,10 @@ bool ReplaceFileSafely(const char* path, const std::string& data) {
         return false;
     }
     if (OsReplaceByRename(temporary.c_str(), path)) return true;
+    if (!rewriteIfRefused) {
+        OsDeleteFile(temporary.c_str());
+        return false;
+    }
     // The rename was refused (the target held open without delete sharing, say):
     // rewriting in place is the only way left to store the new content. Whoever
     // holds the file may be reading it, so the rewrite shares reading and writing.

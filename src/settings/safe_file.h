@@ -28,10 +28,11 @@ bool ReadOrCreateBytes(const char* path, std::string& out);
 // Replaces the file's content with data so that a crash leaves the old or the
 // new content, never a mixture: data goes to a temporary file in the same
 // folder, is flushed, and is renamed over the target. Only when the rename is
-// refused is the target rewritten in place. False, with the target untouched
+// refused is the target rewritten in place (unless rewriteIfRefused is false:
+// then the call fails and the target stays as it was). False, with the target untouched
 // and no temporary file left, when the temporary cannot be written; false
 // also when the in-place rewrite fails.
-bool ReplaceFileSafely(const char* path, const std::string& data);
+bool ReplaceFileSafely(const char* path, const std::string& data, bool rewriteIfRefused = true);
 
 // The temporary-file suffix of ReplaceFileSafely's writes (".~<thread>.tmp");
 // RemoveLeftoverTemporaries deletes those of path that a cut write left behind.

@@ -60,6 +60,7 @@ struct Transaction {
     std::unordered_map<std::string, size_t> latest;  // index name -> its last change
 };
 Transaction tx;
+uint64_t transactionsBegun = 0;
 
 bool InTransaction() {
     return tx.open && tx.owner == OsCurrentThreadId();
@@ -206,6 +207,12 @@ void BeginSettingsTransaction() {
     tx = Transaction{};
     tx.open = true;
     tx.owner = OsCurrentThreadId();
+    ++transactionsBegun;
+}
+
+uint64_t SettingsTransactionNumber() {
+    std::lock_guard<std::mutex> hold(settingsLock);
+    return transactionsBegun;
 }
 
 SettingsFileState SettingsTransactionRead() {

@@ -30,6 +30,9 @@ SettingsFileState SettingsTransactionRead();
 bool CommitSettingsTransaction();
 void AbandonSettingsTransaction();
 bool SettingsTransactionOpen();
+// A number that grows with every transaction begun, so that what belongs to
+// one transaction can tell it from the next.
+uint64_t SettingsTransactionNumber();
 
 // The value of a key (trimmed): false when it is missing or when the file
 // could not be read, which *failed (if given) tells apart.
@@ -121,6 +124,11 @@ inline constexpr const char* VerUp = "VerUp";
 inline constexpr const char* UseV360 = "UseV360";
 inline constexpr const char* Splt = "Splt";
 inline constexpr const char* Rendo = "Rendo";
+// Ours: the file work the last commit owes (settings/owed_work.h).
+inline constexpr const char* OwLog = "OwLog";
+inline constexpr const char* OwArc = "OwArc";
+inline constexpr const char* OwNew = "OwNew";
+inline constexpr const char* OwAvr = "OwAvr";
 }  // namespace key
 
 // Defaults the readers pass.

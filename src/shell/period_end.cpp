@@ -3,6 +3,7 @@
 #include "log/logwriter.h"
 #include "log/timefmt.h"
 #include "platform/winconst.h"
+#include "settings/owed_work.h"
 #include "settings/settings.h"
 #include "core/app_state.h"
 #include "shell/shell.h"
@@ -30,15 +31,31 @@ void SaveWindowState() {
 
 void EndPeriod(uint8_t reason) {
     if (reason >= 10 && reason <= 21) OsKillTimer(AppState.MainWindow, 0);
+    // A period whose start is not in the file yet cannot end there: it goes in first.
+    if (AppState.StartPending && !SettingsTransactionOpen()) RetryPendingStart();
+    const bool exiting = reason == EndSession || reason == EndByUser;
     SYSTEMTIME now;
-    OsGetLocalTime(&now);
-    const SecondStamp stamp = ToSecondStamp(now);
-    WriteSettingInt(AVERAGE, key::EndFt, stamp);
-    WriteEndLine(now, stamp, reason);
-    if (reason == EndSession || reason == EndByUser) {
-        SaveWindowState();
+    const SecondStamp stamp = PeriodNow(&now);
+    // The end time, the log's end part and what the user left: one commit.
+    const bool own = !SettingsTransactionOpen();
+    if (own) BeginSettingsTransaction();
+    if (!AppState.StartPending) {
+        WriteSettingInt(AVERAGE, key::EndFt, stamp);
+        WriteEndLine(now, stamp, reason);
+    }
+    if (exiting) SaveWindowState();
+    if (own) {
+        // A real end checks its work off at once; a checkpoint leaves that to the next commit.
+        const bool stored = CommitSettingsAndWork(reason != EndCheckpoint);
+        if (reason == EndCheckpoint) AppState.CheckpointOwed = stored ? 0 : 1;
+    }
+    if (reason == EndSuspend || reason == EndScreenSaver) {
+        AppState.PauseKnown = 1;
+        AppState.PauseTick = OsGetTickCount();
+    }
+    if (exiting) {
         ExitProgram();
-    } else if (reason >= EndSuspend) {
+    } else if (reason == EndSuspend || reason == EndScreenSaver) {
         ClearStatusForPause(reason);
     }
 }
@@ -52,6 +69,7 @@ void ResumePeriod() {
     FreeScheduleList();
     StartPeriod();
     AppState.PauseReason = 0;
+    AppState.PauseKnown = 0;
 }
 
 void OnPowerEvent(uintptr_t event) {

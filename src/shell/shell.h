@@ -5,11 +5,14 @@
 
 #include "core/app_state.h"
 #include "core/notice.h"
+#include "log/timefmt.h"
 #include "platform/platform.h"
 
 // Entry routine: fonts, brush, menu, classes, the status window, the message loop.
 void ProgramMain();
 void StartPeriod();
+// Stores a period start that could not be stored when it came; true once it is in the file.
+bool RetryPendingStart();
 void ExitProgram();
 [[noreturn]] void TerminateProgram();
 
@@ -43,5 +46,16 @@ void ResumePeriod();
 void OnPowerEvent(uintptr_t event);
 int CheckScreenSaver();
 void ClearStatusForPause(uint8_t reason);
+
+// The clock. How far the wall clock may stray from the tick count before it
+// counts as set (a time service's corrections stay well within it).
+constexpr int64_t kClockSlack = 90;
+// Now for the running period, and its stamp: the clock, unless it was set
+// since the period began or cannot be read, in which case the tick count
+// tells how long the period has run. Never before the period's start.
+SecondStamp PeriodNow(SYSTEMTIME* now);
+// At each tick: when the clock was set, the period ends at its own time and a
+// new one begins on the new clock. True when that happened.
+bool CheckClock();
 
 inline constexpr const char* kMutexName = "Quorvik_vellumar_Mutex";

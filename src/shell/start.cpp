@@ -8,6 +8,8 @@
 #include "platform/winconst.h"
 #include "report/report.h"
 #include "settings/display.h"
+#include "settings/owed_work.h"
+#include "settings/safe_file.h"
 #include "settings/settings.h"
 #include "core/app_state.h"
 #include "shell/shell.h"
@@ -20,6 +22,11 @@ constexpr const char* kNewerSettingsText = "おっと、いけねぇ。\r\n古�
 constexpr const char* kOlderSettingsText =
     "焦っちゃいけやせんよ、ダンナ。\r\n設定を済ますか、3.6.0にバージョンアップしねぇと起動できませんぜ。";
 constexpr const char* kAbortedText = "起動を中止しましたぜ。";
+constexpr const char* kUnreadableSettingsText =
+    "設定ファイルが読めませんぜ、ダンナ。\r\nほかのプログラムが開いてねぇか確かめて、もう一度起動してくだせぇ。";
+constexpr const char* kUnusableClockText =
+    "PCの時計が狂ってますぜ、ダンナ。\r\n時計を合わせてから起動してくだせぇ。";
+constexpr int64_t kDaySeconds = 86'400;
 
 // The argument text of a command line: what follows the first blank outside quotes.
 const char* PathGetArgs(const char* commandLine) {
@@ -37,7 +44,8 @@ const char* PathGetArgs(const char* commandLine) {
     TerminateProgram();
 }
 
-// Runs once per program start, before the first period.
+// Runs once per program start, before the first period, in the start's
+// settings transaction: one read of the file serves every check and flag.
 void StartUpOnce(const SYSTEMTIME& now) {
     char folder[kPathCap] = {};
     ProgramFilePath("", folder, sizeof folder);
@@ -48,17 +56,28 @@ void StartUpOnce(const SYSTEMTIME& now) {
     OsCreateMutex(kMutexName, &another);  // held until the process ends
     if (another) Refuse(kSecondInstanceText);
 
+    // Only one instance runs: what a cut settings write left behind is ours.
+    RemoveLeftoverTemporaries(AppState.SettingsPath);
+    // A file that is there but cannot be read is not an outdated one.
+    if (SettingsTransactionRead() == SettingsFileState::Unreadable) {
+        AbandonSettingsTransaction();
+        Refuse(kUnreadableSettingsText);
+    }
     int32_t ver = ReadSettingInt(SETTING, key::Ver, 0);
-    if (ver != kSettingsVersion) Refuse(ver > kSettingsVersion ? kNewerSettingsText : kOlderSettingsText);
+    if (ver != kSettingsVersion) {
+        AbandonSettingsTransaction();
+        Refuse(ver > kSettingsVersion ? kNewerSettingsText : kOlderSettingsText);
+    }
 
+    // What a cut left owed is finished before anything else is written.
+    RedoOwedWork();
     RecoverLogCheckpoint();
 
     int32_t stop = ReadSettingInt(SETTING, key::Stop, 0);
     if (stop > 0 && OsGetAsyncKeyState(VK_END) < 0) {
-        if (stop == 2) {
-            WriteStartLine(now, Aborted);
-            ShowNotice(kAbortedText, kNoticeCaption, MB_ICONHAND);
-        }
+        if (stop == 2) WriteStartLine(now, Aborted);
+        CommitSettingsAndWork(true);
+        if (stop == 2) ShowNotice(kAbortedText, kNoticeCaption, MB_ICONHAND);
         ExitProgram();
         TerminateProgram();
     }
@@ -73,22 +92,61 @@ void StartUpOnce(const SYSTEMTIME& now) {
     SeedRandom();
 }
 
-}  // namespace
+int64_t Larger(int64_t a, int64_t b) { return a > b ? a : b; }
 
-void StartPeriod() {
-    SYSTEMTIME now;
-    OsGetLocalTime(&now);
-    if (AppState.PauseReason == 0) StartUpOnce(now);
+// The statistics day of a start at stamp: a new one when its boundary has
+// come, and also when the clock reads more than a day before the last moment
+// the statistics saw (set back) or the boundary lies further ahead than any
+// day can reach (a damaged file): the day is planned anew from this start
+// instead of standing still until the clock catches up.
+DayState DayStateOf(SecondStamp stamp, int32_t next, int32_t lastSeen) {
+    if (next == 0) return FirstRun;
+    if (stamp >= next) return NewStatDay;
+    if (int64_t{stamp} + kDaySeconds < lastSeen || int64_t{next} - stamp > 2 * kDaySeconds) return NewStatDay;
+    return SameStatDay;
+}
 
-    SecondStamp stamp = ToSecondStamp(now);
-    int32_t next = ReadSettingInt(AVERAGE, key::NxtDayFt, 0);
-    DayState state = next == 0 ? FirstRun : (stamp >= next ? NewStatDay : SameStatDay);
+enum class Begun { Committed, NotStored, NoClock };
 
-    SecondStamp end = 0;
+// The start of a period proper, in the open settings transaction, which it
+// commits with the file work it owes. wall is the clock at the start, tick
+// the tick count then.
+Begun BeginPeriod(const SYSTEMTIME& wall, uint32_t tick) {
+    SYSTEMTIME now = wall;
+    const int32_t next = ReadSettingInt(AVERAGE, key::NxtDayFt, 0);
+    SecondStamp stt = ReadSettingInt(AVERAGE, key::SttFt, 0);
+    SecondStamp end = ReadSettingInt(AVERAGE, key::EndFt, 0);
+    const int32_t lastSeen = static_cast<int32_t>(Larger(stt, end));
+
+    bool clockStart = AppState.ClockChanged != 0;
+    SecondStamp stamp = 0;
+    if (!UsableStamp(wall, &stamp)) {
+        // A clock before 2005 or past the stamps' range is no time to count
+        // from: the period begins where the statistics left off.
+        if (next == 0) return Begun::NoClock;
+        stamp = lastSeen;
+        FromSecondStamp(stamp, &now);
+        clockStart = true;
+    }
+    const DayState state = DayStateOf(stamp, next, lastSeen);
+
+    // The pause before this start. While the program ran through it, the tick
+    // count knows how long it was, whatever the clock was set to meanwhile.
+    int64_t gap = int64_t{stamp} - end;
+    if (AppState.PauseReason != 0 && AppState.PauseKnown) {
+        const int64_t ticked = static_cast<uint32_t>(tick - AppState.PauseTick) / 1000;
+        if (gap - ticked > kClockSlack || ticked - gap > kClockSlack) {
+            gap = ticked;
+            clockStart = true;
+        }
+    }
+    if (AppState.ClockChanged) gap = 0;  // the clock was set in the middle of use: no pause at all
+    if (gap < 0) gap = 0;
+
     int archived = 0;
     if (state != FirstRun) {
-        SecondStamp stt = ReadSettingInt(AVERAGE, key::SttFt, 0);
-        end = ReadSettingInt(AVERAGE, key::EndFt, 0);
+        // A period is never counted with a negative length.
+        if (end < stt) end = stt;
         AddSettingInt(AVERAGE, key::TdyUse, WrappedDifference(end, stt));
         RecordPeriodLength(stt, end);
         AddCalendarBuckets(stt, end);
@@ -107,6 +165,11 @@ void StartPeriod() {
     }
 
     BeginPeriodCounters(now, state);
+    AppState.PeriodStartKnown = 1;
+    AppState.PeriodStartStamp = stamp;
+    AppState.PeriodStartTick = tick;
+    AppState.UpgradeNoted = ReadSettingInt(AVERAGE, key::V360, 0) > 0 ? 1 : 0;
+    AppState.ClockStart = clockStart ? 1 : 0;
 
     StartLineKind kind = SameDay;
     if (state == FirstRun || (state == NewStatDay && archived == 1)) kind = NewFile;
@@ -117,11 +180,57 @@ void StartPeriod() {
         RecordFirstStart(now);
         PlanNextDayStart(now);
     }
-    if (state != FirstRun) RecordGap(now, end);
+    if (state != FirstRun) RecordGap(now, static_cast<SecondStamp>(stamp - gap));
 
     EndPeriod(EndCheckpoint);
     LoadActions();
     PlanNextAction();
+    if (!CommitSettingsAndWork()) return Begun::NotStored;
+    AppState.ClockChanged = 0;
+    return Begun::Committed;
+}
+
+}  // namespace
+
+void StartPeriod() {
+    SYSTEMTIME now;
+    OsGetLocalTime(&now);
+    const uint32_t tick = OsGetTickCount();
+    BeginSettingsTransaction();
+    const bool programStart = AppState.PauseReason == 0 && AppState.ClockChanged == 0;
+    if (programStart) StartUpOnce(now);
+
+    Begun begun = Begun::NotStored;
+    if (SettingsTransactionRead() != SettingsFileState::Unreadable) begun = BeginPeriod(now, tick);
+    else AbandonSettingsTransaction();
+    if (begun == Begun::NoClock) {
+        AbandonSettingsTransaction();
+        Refuse(kUnusableClockText);
+    }
+    AppState.StartPending = begun == Begun::Committed ? 0 : 1;
+    if (AppState.StartPending) {
+        // The settings file cannot be read or written now: the period has
+        // begun all the same, and goes into the file once it can be stored.
+        AppState.PendingStart = now;
+        AppState.PendingStartTick = tick;
+        AppState.ElapsedSeconds = 0;
+    }
     UpdateStatusText(1);
     OsSetTimer(AppState.MainWindow, 0, 1000);
+}
+
+bool RetryPendingStart() {
+    if (!AppState.StartPending) return true;
+    BeginSettingsTransaction();
+    if (SettingsTransactionRead() == SettingsFileState::Unreadable) {
+        AbandonSettingsTransaction();
+        return false;
+    }
+    // The period runs since its real start; the counters only catch up.
+    const int32_t elapsed = AppState.ElapsedSeconds;
+    const Begun begun = BeginPeriod(AppState.PendingStart, AppState.PendingStartTick);
+    AppState.ElapsedSeconds = elapsed;
+    if (begun != Begun::Committed) return false;
+    AppState.StartPending = 0;
+    return true;
 }

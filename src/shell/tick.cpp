@@ -25,8 +25,14 @@ int32_t WrappingSum(int32_t a, int32_t b) {
 
 void OnTick() {
     if (CheckScreenSaver() != 0) return;
+    if (CheckClock()) return;
     UpdateStatusText(1);
-    if (AppState.ElapsedSeconds % 60 == 0) EndPeriod(EndCheckpoint);
+    if (AppState.StartPending) {
+        // The file could not take the period's start: tried again once a minute.
+        if (AppState.ElapsedSeconds % 60 == 0) RetryPendingStart();
+    } else if (AppState.ElapsedSeconds % 60 == 0 || (AppState.CheckpointOwed && AppState.ElapsedSeconds % 10 == 0)) {
+        EndPeriod(EndCheckpoint);
+    }
 
     const int32_t due = NextActionDueNow();
     if (due < 1) return;

@@ -86,15 +86,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   "\r\n-2147483648 / 596523:14:07"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ArchiveTest, AnEndStillWaitingGoesBeforeTheSummary) {
-    LogOfMonth(2024, 5, {"BuLog=A 9:30:00   0:30:00  taro  自動 / 手動"});
-    WriteFile("log.txt", "3  金\r\n 9:00:00 - ");
-    EXPECT_EQ(ArchiveLogMonth(Local(2024, 6, 1)), 1);
-    EXPECT_EQ(Readable(ReadFile("log_2405.txt")),
-              Readable("3  金\r\n 9:00:00 -  9:30:00   0:30:00  taro  自動 / 手動\r\n2  /  9:24:57"));
-    EXPECT_EQ(IniValue("AVERAGE", "BuLog"), std::nullopt);
-}
-
 // ---- the month's archive ---------------------------------------------------------------
 
 struct MonthCase {
@@ -144,13 +135,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 "log_214748164800.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ArchiveTest, AnOlderArchiveOfTheSameNameIsReplaced) {
+// A clock set back can bring a month round again: its archive is kept, and
+// the log that belongs to the same month is added to its end.
+TEST_F(ArchiveTest, AnArchiveOfTheSameNameIsAddedToNeverReplaced) {
     LogOfMonth(2024, 5);
     WriteFile("log.txt", kOpenLine);
     WriteFile("log_2405.txt", "an archive of some other May");
     EXPECT_EQ(ArchiveLogMonth(Local(2024, 6, 1)), 1);
-    EXPECT_EQ(Readable(ReadFile("log_2405.txt")), Readable(std::string(kOpenLine) + "\r\n2  /  9:24:57"));
+    EXPECT_EQ(Readable(ReadFile("log_2405.txt")),
+              Readable(std::string("an archive of some other May") + kOpenLine + "\r\n2  /  9:24:57"));
     EXPECT_FALSE(FileExists("log.txt"));
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"log_2405.txt", "vellumar.ini"}));
 }
 
 TEST_F(ArchiveTest, ARefusedRenameLeavesBothFilesAndStillCountsAsArchived) {
@@ -164,15 +159,15 @@ TEST_F(ArchiveTest, ARefusedRenameLeavesBothFilesAndStillCountsAsArchived) {
     EXPECT_TRUE(MessageBoxes().empty());
 }
 
-TEST_F(ArchiveTest, ASummaryThatCannotBeAppendedIsLostAndNothingElse) {
+TEST_F(ArchiveTest, ALogThatCannotBeOpenedOnceIsTriedAgain) {
     LogOfMonth(2024, 5);
     WriteFile("log.txt", kOpenLine);
     const std::string settings = ReadFile("vellumar.ini");
     HostFailOpen("V:\\log.txt", false);  // the summary's open, once
     EXPECT_EQ(ArchiveLogMonth(Local(2024, 6, 1)), 1);
-    EXPECT_EQ(ReadFile("log_2405.txt"), kOpenLine);
+    EXPECT_EQ(ReadFile("log_2405.txt"), std::string(kOpenLine) + "\r\n2  /  9:24:57");
     EXPECT_FALSE(FileExists("log.txt"));
-    EXPECT_EQ(ReadFile("vellumar.ini"), settings);
+    EXPECT_EQ(ReadFile("vellumar.ini"), settings);  // the owed work is done and checked off
     EXPECT_TRUE(MessageBoxes().empty());
 }
 
@@ -185,6 +180,8 @@ TEST_F(ArchiveTest, ALogHeldByAnotherProgramStaysAsItWas) {
     EXPECT_EQ(ReadFile("log.txt"), kOpenLine);
     EXPECT_FALSE(FileExists("log_2405.txt"));
     EXPECT_TRUE(MessageBoxes().empty());
+    // The summary stays owed, to go into the log whole at the next try.
+    EXPECT_EQ(IniValue("AVERAGE", "OwLog"), "-1 %0D%0A2%20%20/%20%209:24:57");
 }
 
 // ---- through the start of a period -------------------------------------------------------
@@ -206,7 +203,6 @@ protected:
 
 TEST_F(MonthChangeTest, TheFirstJuneStartArchivesMayAndBeginsANewFile) {
     UseMay();
-    WriteFile("log_2405.txt", "an archive of some other May");
     HostSetClock(2024, 6, 1, 10, 0, 0);
     ASSERT_TRUE(HostStartProgram("-s"));
     EXPECT_EQ(Readable(ReadFile("log_2405.txt")), Readable(kMayLog));

@@ -1,0 +1,456 @@
+// Owed file work: the record a commit carries, the work done right after it, and its redo after a cut.
+#include "settings/owed_work.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/app_state.h"
+#include "core/notice.h"
+#include "platform/platform.h"
+#include "platform/winconst.h"
+#include "settings/safe_file.h"
+#include "settings/settings.h"
+
+namespace {
+
+// The work of the transaction being built, and what the last one left undone.
+struct OwedWork {
+    uint64_t transaction = 0;  // the transaction it belongs to
+    std::string logText;       // appended to log.txt
+    std::string archive;       // log.txt moves there afterwards, if not empty
+    std::string newLogText;    // begins the log after the archive
+    std::string reportSource;  // a staged report, or average.txt, goes to reportTarget
+    std::string reportTarget;
+    bool dropReport = false;   // no average.txt stays
+};
+OwedWork pending;
+// Log text that could not be written when it was owed; it goes first into the
+// next record (valid while AppState.OwedWorkFailed is set).
+std::string leftover;
+
+// A record's numbers and texts are kept as "NUMBER TEXT".
+struct LogStep {
+    int64_t offset = -1;  // where the text begins in log.txt; -1 unknown: at its end
+    std::string text;
+};
+struct ArchiveStep {
+    int64_t archiveSize = -1;  // the archive's size before, -1 when there was none
+    int64_t logSize = -1;      // log.txt's size once its text is in, -1 unknown
+    std::string name;
+};
+
+OwedWork& Pending() {
+    if (pending.transaction != SettingsTransactionNumber()) {
+        pending = OwedWork{};
+        pending.transaction = SettingsTransactionNumber();
+    }
+    return pending;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The size of a file, -1 when it is missing or cannot even be opened to look.
+int64_t SizeOf(const char* path) {
+    FileHandle file = OsCreateFile(path, kFileRead, kShareRead | kShareWrite | kShareDelete, kOpenExisting);
+    if (file == nullptr) return -1;
+    const int64_t size = OsGetFileSize(file);
+    OsCloseFile(file);
+    return size;
+}
+
+// Opens a file for appending, waiting a moment when another program holds it.
+FileHandle OpenForAppend(const char* path) {
+    for (int attempt = 1;; ++attempt) {
+        FileHandle file = OsCreateFile(path, kFileRead | kFileWrite, kShareNone, kOpenAlways);
+        if (file != nullptr) return file;
+        if (attempt >= kFileTries) return nullptr;
+        OsSleep(kFileRetryMilliseconds);
+    }
+}
+
+// Whether the bytes from offset on are text or the beginning of it, as a cut
+// write leaves them: a power cut can also leave zeros where bytes were due.
+enum class Found { Whole, Piece, Other };
+Found Compare(FileHandle file, int64_t offset, int64_t size, const std::string& text) {
+    const int64_t there = size - offset;
+    const size_t look = static_cast<size_t>(there < static_cast<int64_t>(text.size()) ? there : text.size());
+    std::string bytes(look, '\0');
+    size_t done = 0;
+    if (!OsSeekTo(file, offset) || !OsReadFile(file, bytes.data(), look, &done) || done != look) return Found::Other;
+    bool zeros = false;
+    for (size_t i = 0; i < look; ++i) {
+        if (bytes[i] == text[i]) continue;
+        if (bytes[i] != '\0') return Found::Other;
+        zeros = true;
+    }
+    return look == text.size() && !zeros ? Found::Whole : Found::Piece;
+}
+
+// Writes text at writeAt and ends the file there, so that no piece of an
+// earlier try stays behind it. A write that fails is tried again; one that
+// never succeeds is taken back, and the user is told.
+bool WriteAt(FileHandle file, int64_t writeAt, const std::string& text) {
+    constexpr int kWriteTries = 3;
+    for (int attempt = 1; attempt <= kWriteTries; ++attempt) {
+        size_t done = 0;
+        if (OsSeekTo(file, writeAt) && OsWriteFile(file, text.data(), text.size(), &done) && done == text.size() &&
+            OsSetEndOfFile(file) && OsFlushFile(file))
+            return true;
+    }
+    if (OsSeekTo(file, writeAt)) OsSetEndOfFile(file);
+    ShowNotice("Can't Write", "", MB_OK);
+    return false;
+}
+
+// Appends text to the file at offset, once: text found whole there is not
+// written again, and a piece of it that a cut left is written over.
+bool AppendOnce(const char* path, const LogStep& step) {
+    if (step.text.empty()) return true;
+    FileHandle file = OpenForAppend(path);
+    if (file == nullptr) return false;
+    bool ok = false;
+    const int64_t size = OsGetFileSize(file);
+    if (size >= 0) {
+        int64_t writeAt = size;  // text of its own after the offset, or no offset: add at the end
+        if (step.offset >= 0 && step.offset < size) {
+            const Found found = Compare(file, step.offset, size, step.text);
+            if (found == Found::Whole) writeAt = -1;
+            else if (found == Found::Piece) writeAt = step.offset;
+        } else if (step.offset < 0 && size >= static_cast<int64_t>(step.text.size())) {
+            if (Compare(file, size - static_cast<int64_t>(step.text.size()), size, step.text) == Found::Whole)
+                writeAt = -1;
+        }
+        ok = writeAt < 0 || WriteAt(file, writeAt, step.text);
+    }
+    OsCloseFile(file);
+    return ok;
+}
+
+bool DeletePatiently(const char* path) {
+    for (int attempt = 1;; ++attempt) {
+        if (OsDeleteFile(path) || !OsFileExists(path)) return true;
+        if (attempt >= kFileTries) return false;
+        OsSleep(kFileRetryMilliseconds);
+    }
+}
+
+bool ReadWhole(const char* path, std::string* out) {
+    return ReadWholeBytesPatiently(path, *out) == FileRead::Ok;
+}
+
+// Whether log.txt is already in the archive.
+bool ArchiveDone(const ArchiveStep& step) {
+    const int64_t size = SizeOf(step.name.c_str());
+    if (step.archiveSize < 0) return size >= 0 || OsFileExists(step.name.c_str());
+    return step.logSize >= 0 && size == step.archiveSize + step.logSize;
+}
+
+// log.txt into the archive: a rename that never replaces, or, when the name is
+// taken (a clock set back brought a month round again), the archive with the
+// log added to its end, replaced in one crash-safe step.
+bool MoveIntoArchive(const ArchiveStep& step) {
+    const char* name = step.name.c_str();
+    if (!OsFileExists(name)) {
+        for (int attempt = 1;; ++attempt) {
+            if (OsRenameFile(kLogFile, name)) return true;
+            if (OsFileExists(name)) break;  // made meanwhile: add to it instead
+            if (attempt >= kFileTries) return false;
+            OsSleep(kFileRetryMilliseconds);
+        }
+    }
+    std::string archive, log;
+    if (!ReadWhole(name, &archive) || !ReadWhole(kLogFile, &log)) return false;
+    // Never rewritten in place: a cut would tear a month's log.
+    bool stored = false;
+    for (int attempt = 1; !stored; ++attempt) {
+        stored = ReplaceFileSafely(name, archive + log, false);
+        if (!stored && attempt >= kFileTries) return false;
+        if (!stored) OsSleep(kFileRetryMilliseconds);
+    }
+    return DeletePatiently(kLogFile);
+}
+
+// After a merge cut before log.txt was removed: the old log is still there.
+void RemoveMergedLog(const ArchiveStep& step, const std::string& logText) {
+    if (step.archiveSize < 0 || step.logSize < 0) return;
+    if (SizeOf(kLogFile) != step.logSize) return;
+    FileHandle file = OsCreateFile(kLogFile, kFileRead, kShareRead, kOpenExisting);
+    if (file == nullptr) return;
+    const bool old = logText.empty() ||
+                     Compare(file, step.logSize - static_cast<int64_t>(logText.size()), step.logSize, logText) ==
+                         Found::Whole;
+    OsCloseFile(file);
+    if (old) DeletePatiently(kLogFile);
+}
+
+// The report into its place: a replacing rename, or, when another program
+// holds the target open, its content rewritten in place.
+bool InstallReport(const std::string& source, const std::string& target, bool drop) {
+    bool ok = true;
+    if (!source.empty() && source != target && OsFileExists(source.c_str())) {
+        bool moved = false;
+        for (int attempt = 1; !moved && attempt <= kFileTries; ++attempt) {
+            moved = OsReplaceByRename(source.c_str(), target.c_str());
+            if (!moved && attempt < kFileTries) OsSleep(kFileRetryMilliseconds);
+        }
+        if (!moved) {
+            std::string content;
+            ok = ReadWhole(source.c_str(), &content) && ReplaceFileSafely(target.c_str(), content);
+            // A report that cannot be put in place waits for the next day's.
+            OsDeleteFile(source.c_str());
+        }
+    }
+    if (drop && source != kReportFile) DeletePatiently(kReportFile);
+    return ok;
+}
+
+// ---- the record ------------------------------------------------------------
+
+std::string NumberAndText(int64_t number, const std::string& text) {
+    char head[32];
+    std::snprintf(head, sizeof head, "%lld ", static_cast<long long>(number));
+    return head + EscapeOwedText(text);
+}
+
+bool SplitNumber(const std::string& value, int64_t* number, std::string* rest) {
+    const size_t blank = value.find(' ');
+    const std::string head = value.substr(0, blank);
+    if (head.empty()) return false;
+    char* end = nullptr;
+    *number = std::strtoll(head.c_str(), &end, 10);
+    if (end == nullptr || *end != '\0') return false;
+    *rest = blank == std::string::npos ? std::string() : value.substr(blank + 1);
+    return true;
+}
+
+bool ReadLogStep(const char* key, LogStep* step) {
+    std::string value, text;
+    if (!ReadSettingValue(AVERAGE, key, &value, nullptr)) return false;
+    if (!SplitNumber(value, &step->offset, &text)) return false;
+    step->text = UnescapeOwedText(text);
+    return true;
+}
+
+bool ReadArchiveStep(ArchiveStep* step) {
+    std::string value, rest, name;
+    if (!ReadSettingValue(AVERAGE, key::OwArc, &value, nullptr)) return false;
+    if (!SplitNumber(value, &step->archiveSize, &rest) || !SplitNumber(rest, &step->logSize, &name)) return false;
+    step->name = UnescapeOwedText(name);
+    return !step->name.empty();
+}
+
+bool ReadReportStep(std::string* source, std::string* target, bool* drop) {
+    std::string value;
+    if (!ReadSettingValue(AVERAGE, key::OwAvr, &value, nullptr)) return false;
+    const size_t first = value.find('|');
+    const size_t second = first == std::string::npos ? first : value.find('|', first + 1);
+    if (second == std::string::npos) return false;
+    *source = value.substr(0, first);
+    *target = value.substr(first + 1, second - first - 1);
+    *drop = value.substr(second + 1) == "1";
+    return !target->empty();
+}
+
+// The record of the pending work, as changes of the open transaction, with
+// the sizes it rests on measured now.
+void RecordPending(OwedWork& work, LogStep* logStep, ArchiveStep* archiveStep) {
+    logStep->text = work.logText;
+    if (!logStep->text.empty() || !work.archive.empty()) {
+        const int64_t logSize = SizeOf(kLogFile);
+        logStep->offset = logSize >= 0 ? logSize : OsFileExists(kLogFile) ? -1 : 0;
+    }
+    if (logStep->text.empty()) DeleteSettingKey(AVERAGE, key::OwLog);
+    else WriteSettingText(AVERAGE, key::OwLog, NumberAndText(logStep->offset, logStep->text).c_str());
+
+    if (work.archive.empty()) {
+        DeleteSettingKey(AVERAGE, key::OwArc);
+        DeleteSettingKey(AVERAGE, key::OwNew);
+    } else {
+        archiveStep->name = work.archive;
+        archiveStep->archiveSize = SizeOf(work.archive.c_str());
+        archiveStep->logSize = logStep->offset >= 0 ? logStep->offset + static_cast<int64_t>(logStep->text.size()) : -1;
+        char head[64];
+        std::snprintf(head, sizeof head, "%lld %lld ", static_cast<long long>(archiveStep->archiveSize),
+                      static_cast<long long>(archiveStep->logSize));
+        WriteSettingText(AVERAGE, key::OwArc, (head + EscapeOwedText(work.archive)).c_str());
+        if (work.newLogText.empty()) DeleteSettingKey(AVERAGE, key::OwNew);
+        else WriteSettingText(AVERAGE, key::OwNew, NumberAndText(0, work.newLogText).c_str());
+    }
+
+    if (work.reportTarget.empty()) {
+        DeleteSettingKey(AVERAGE, key::OwAvr);
+    } else {
+        const std::string value = work.reportSource + "|" + work.reportTarget + "|" + (work.dropReport ? "1" : "0");
+        WriteSettingText(AVERAGE, key::OwAvr, value.c_str());
+    }
+}
+
+// Whether log.txt holds text whole at offset.
+bool HasTextAt(int64_t offset, const std::string& text) {
+    if (offset < 0 || text.empty()) return false;
+    FileHandle file = OsCreateFile(kLogFile, kFileRead, kShareRead, kOpenExisting);
+    if (file == nullptr) return false;
+    const int64_t size = OsGetFileSize(file);
+    const bool found = size >= offset + static_cast<int64_t>(text.size()) &&
+                       Compare(file, offset, size, text) == Found::Whole;
+    OsCloseFile(file);
+    return found;
+}
+
+// Does the log steps in order. A text that cannot be written stays owed, and
+// so does everything after it: a month's log is never archived without its
+// last text, and no later text goes before an earlier one. When log.txt cannot
+// be moved into its archive, the new log's text follows in the old file, and a
+// redo knows from it that the move was given up.
+void DoLogSteps(const LogStep& first, const ArchiveStep* archive, const std::string& newLogText, bool archiveDone) {
+    std::string undone;
+    bool ok = true;
+    int64_t newLogAt = 0;
+    if (!archiveDone) {
+        ok = AppendOnce(kLogFile, first);
+        if (!ok) undone = first.text;
+        if (ok && archive != nullptr) {
+            const bool givenUp = HasTextAt(archive->logSize, newLogText);
+            if (givenUp || !MoveIntoArchive(*archive)) newLogAt = archive->logSize;
+        }
+    } else if (archive != nullptr) {
+        RemoveMergedLog(*archive, first.text);
+    }
+    if (!newLogText.empty()) {
+        if (ok) ok = AppendOnce(kLogFile, LogStep{newLogAt, newLogText});
+        if (!ok) undone += newLogText;
+    }
+    leftover = undone;
+    AppState.OwedWorkFailed = undone.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+std::string EscapeOwedText(const std::string& text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (const char c : text) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        // Trail bytes of double-byte characters are 0x40 and above: never escaped by mistake.
+        if (b <= 0x20 || b == '%' || b == 0x7F) {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string UnescapeOwedText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+void OweLogText(const std::string& text) {
+    OwedWork& work = Pending();
+    if (work.archive.empty()) work.logText += text;
+    else work.newLogText += text;
+}
+
+void OweLogArchive(const char* archiveName) {
+    OwedWork& work = Pending();
+    if (work.archive.empty() && archiveName != nullptr) work.archive = archiveName;
+}
+
+bool OweReport(const std::string& text) {
+    OwedWork& work = Pending();
+    // Flushed before the commit that owes its install, so that the install can
+    // always be finished; a cut before the commit leaves a file the next start removes.
+    FileHandle file = OsCreateFile(kStagedReportFile, kFileWrite, kShareNone, kCreateAlways);
+    bool ok = file != nullptr;
+    if (ok) {
+        size_t done = 0;
+        ok = OsWriteFile(file, text.data(), text.size(), &done) && done == text.size() && OsFlushFile(file);
+        OsCloseFile(file);
+        if (!ok) ShowNotice("Can't Write", "", MB_OK);
+    }
+    if (!ok) {
+        OsDeleteFile(kStagedReportFile);
+        return false;
+    }
+    work.reportSource = kStagedReportFile;
+    work.reportTarget = kReportFile;
+    return true;
+}
+
+void OweReportArchive(const char* archiveName) {
+    OwedWork& work = Pending();
+    if (archiveName == nullptr) return;
+    if (work.reportSource.empty()) work.reportSource = kReportFile;  // no new report: the last one is archived
+    work.reportTarget = archiveName;
+    work.dropReport = true;
+}
+
+bool CommitSettingsAndWork(bool checkOff) {
+    OwedWork work = Pending();
+    pending = OwedWork{};
+    // Text still owed from an earlier try goes first, where it belonged.
+    if (AppState.OwedWorkFailed) work.logText = leftover + work.logText;
+    LogStep logStep;
+    ArchiveStep archiveStep;
+    RecordPending(work, &logStep, &archiveStep);
+    if (!CommitSettingsTransaction()) {
+        if (work.reportSource == kStagedReportFile) OsDeleteFile(kStagedReportFile);
+        return false;
+    }
+    DoLogSteps(logStep, work.archive.empty() ? nullptr : &archiveStep, work.newLogText, false);
+    if (!work.reportTarget.empty()) InstallReport(work.reportSource, work.reportTarget, work.dropReport);
+    const bool recorded = !logStep.text.empty() || !work.archive.empty() || !work.reportTarget.empty();
+    if (checkOff && recorded && !AppState.OwedWorkFailed) {
+        // Done: the record goes at once, so that a log edited before the next
+        // start is never taken for a piece of owed work.
+        BeginSettingsTransaction();
+        DeleteSettingKey(AVERAGE, key::OwLog);
+        DeleteSettingKey(AVERAGE, key::OwArc);
+        DeleteSettingKey(AVERAGE, key::OwNew);
+        DeleteSettingKey(AVERAGE, key::OwAvr);
+        CommitSettingsTransaction();
+    }
+    return true;
+}
+
+void RedoOwedWork() {
+    pending = OwedWork{};
+    leftover.clear();
+    AppState.OwedWorkFailed = 0;
+    LogStep first;
+    const bool logOwed = ReadLogStep(key::OwLog, &first);
+    ArchiveStep archive;
+    const bool archiveOwed = ReadArchiveStep(&archive);
+    LogStep fresh;
+    const bool freshOwed = archiveOwed && ReadLogStep(key::OwNew, &fresh);
+    if (!logOwed) first = LogStep{};
+    if (archiveOwed) RemoveLeftoverTemporaries(archive.name.c_str());
+    if (logOwed || archiveOwed) {
+        const bool archiveDone = archiveOwed && ArchiveDone(archive);
+        DoLogSteps(first, archiveOwed ? &archive : nullptr, freshOwed ? fresh.text : std::string(), archiveDone);
+    }
+    std::string source, target;
+    bool drop = false;
+    if (ReadReportStep(&source, &target, &drop)) InstallReport(source, target, drop);
+    else OsDeleteFile(kStagedReportFile);  // staged by a start that was cut before its commit
+    // The record is cleared by the start's own commit.
+}
