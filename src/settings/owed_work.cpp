@@ -189,24 +189,38 @@ void RemoveMergedLog(const ArchiveStep& step, const std::string& logText) {
     if (old) DeletePatiently(kLogFile);
 }
 
-// The report into its place: a replacing rename, or, when another program
-// holds the target open, its content rewritten in place.
-bool InstallReport(const std::string& source, const std::string& target, bool drop) {
-    bool ok = true;
-    if (!source.empty() && source != target && OsFileExists(source.c_str())) {
-        bool moved = false;
-        for (int attempt = 1; !moved && attempt <= kFileTries; ++attempt) {
-            moved = OsReplaceByRename(source.c_str(), target.c_str());
-            if (!moved && attempt < kFileTries) OsSleep(kFileRetryMilliseconds);
-        }
-        if (!moved) {
-            std::string content;
-            ok = ReadWhole(source.c_str(), &content) && ReplaceFileSafely(target.c_str(), content);
-            // A report that cannot be put in place waits for the next day's.
-            OsDeleteFile(source.c_str());
-        }
+// Moves source over target, waiting a moment when refused.
+bool MovePatiently(const char* source, const char* target) {
+    for (int attempt = 1;; ++attempt) {
+        if (OsReplaceByRename(source, target)) return true;
+        if (attempt >= kFileTries) return false;
+        OsSleep(kFileRetryMilliseconds);
     }
-    if (drop && source != kReportFile) DeletePatiently(kReportFile);
+}
+
+// The report into its place: a replacing rename. When another program holds
+// average.txt open, its content is rewritten in place, as the daily report
+// always could be; an archive is never rewritten in place: if the report
+// cannot go there, it stays the daily report until the next one.
+bool InstallReport(const std::string& source, const std::string& target, bool drop) {
+    if (source.empty() || source == target || !OsFileExists(source.c_str())) {
+        if (drop && source != kReportFile) DeletePatiently(kReportFile);
+        return true;
+    }
+    const char* to = target.c_str();
+    bool ok = MovePatiently(source.c_str(), to);
+    if (!ok && target != kReportFile && source != kReportFile) {
+        to = kReportFile;  // the archive refused it: at least today's report is there
+        drop = false;
+        ok = MovePatiently(source.c_str(), to);
+    }
+    if (!ok && std::strcmp(to, kReportFile) == 0) {
+        std::string content;
+        ok = ReadWhole(source.c_str(), &content) && ReplaceFileSafely(to, content);
+    }
+    if (!ok && source == kReportFile) return false;  // the last report stays where it is
+    OsDeleteFile(source.c_str());
+    if (drop) DeletePatiently(kReportFile);
     return ok;
 }
 

@@ -301,8 +301,10 @@ TEST_F(CheckpointTest, AnEndThatCannotReachTheLogIsKeptAndWrittenAtTheNextStart)
     ASSERT_FALSE(HostProgramRunning());
     HostReleaseFile("V:\\log.txt");
     EXPECT_EQ(ReadFile("log.txt"), "3  金\r\n 9:05:03 - ");
-    // The real end, not the last minute's checkpoint, and its real end kind.
-    EXPECT_EQ(IniValue("AVERAGE", "BuLog"), "A 9:15:03   0:10:00  taro  手動 / 手動");
+    // The real end, not the last minute's checkpoint, and its real end kind,
+    // owed to the log (the log's length could not be seen: -1, at its end).
+    EXPECT_EQ(IniValue("AVERAGE", "BuLog"), std::nullopt);
+    EXPECT_EQ(IniValue("AVERAGE", "OwLog"), "-1 %209:15:03%20%20%200:10:00%20%20taro%20%20手動%20/%20手動");
     EXPECT_EQ(MessageBoxes().size(), 1u);  // only the question: a file that cannot be opened is not reported
 
     HostSetClock(2024, 5, 3, 11, 0, 0);
@@ -321,13 +323,15 @@ TEST_F(CheckpointTest, AKeptEndWaitsForTheNextStartPartWhenTheRecoveryCannotWrit
     EXPECT_EQ(IniValue("AVERAGE", "BuLog"), "A 9:05:03   0:00:00  user  自動 / 異常");
 }
 
-TEST_F(CheckpointTest, AnEndLostByAPauseIsWrittenBeforeTheResumedStart) {
+TEST_F(CheckpointTest, AnEndKeptFromTheLogByAPauseIsWrittenBeforeTheResumedStart) {
     WriteSettings({"EndStn=1"});
     ASSERT_TRUE(HostStartProgram("-s"));
     HostRunSeconds(60);
-    HostFailOpen("V:\\log.txt", false);
+    ASSERT_TRUE(HostHoldFile("V:\\log.txt"));
     HostSendToMain(WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
-    EXPECT_EQ(IniValue("AVERAGE", "BuLog"), "A 9:06:03   0:01:00  user  自動 / 省電");
+    HostReleaseFile("V:\\log.txt");
+    EXPECT_EQ(IniValue("AVERAGE", "BuLog"), std::nullopt);
+    EXPECT_EQ(IniValue("AVERAGE", "OwLog"), "-1 %209:06:03%20%20%200:01:00%20%20user%20%20自動%20/%20省電");
     HostOffSeconds(600);
     HostSendToMain(WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
     EXPECT_EQ(Readable(ReadFile("log.txt")),
@@ -335,11 +339,23 @@ TEST_F(CheckpointTest, AnEndLostByAPauseIsWrittenBeforeTheResumedStart) {
     EXPECT_EQ(IniValue("AVERAGE", "BuLog"), "A 9:16:03   0:00:00  user  復帰 / 異常");
 }
 
-TEST_F(CheckpointTest, AFailedWriteIsReportedAndTheRunGoesOn) {
+TEST_F(CheckpointTest, AWriteThatFailsOnceIsWrittenWholeOnTheSecondTry) {
     WriteSettings({});
     ASSERT_TRUE(HostStartProgram("-s"));
     HostRunSeconds(30);
     HostFailWrite(2, false);  // after the settings write of the end time, the log's write stores half
+    HostSendToMain(WM_ENDSESSION, 1, 0);
+    EXPECT_FALSE(HostProgramRunning());
+    EXPECT_TRUE(MessageBoxes().empty());
+    EXPECT_EQ(ReadFile("log.txt"), "3  金\r\n 9:05:03 -  9:05:33   0:00:30  user");
+    EXPECT_EQ(IniValue("AVERAGE", "OwLog"), std::nullopt);
+}
+
+TEST_F(CheckpointTest, AWriteThatKeepsFailingIsReportedLeavesNoPieceAndGoesInLater) {
+    WriteSettings({});
+    ASSERT_TRUE(HostStartProgram("-s"));
+    HostRunSeconds(30);
+    HostFailWrite(2, true);  // the log's writes, every try, store half and fail
     HostSendToMain(WM_ENDSESSION, 1, 0);
     auto boxes = MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -347,21 +363,25 @@ TEST_F(CheckpointTest, AFailedWriteIsReportedAndTheRunGoesOn) {
     EXPECT_EQ(boxes[0].fields[1], "Can't Write");
     EXPECT_EQ(boxes[0].fields[2], "0x50000");
     EXPECT_FALSE(HostProgramRunning());
-    // Half of it landed: that half stays and nothing is written twice.
-    EXPECT_EQ(ReadFile("log.txt"), "3  金\r\n 9:05:03 -  9:05:33   0");
-    EXPECT_EQ(IniValue("AVERAGE", "BuLog"), std::nullopt);
+    HostResetFileFaults();
+    EXPECT_EQ(ReadFile("log.txt"), "3  金\r\n 9:05:03 - ");  // no half line
+    HostSetClock(2024, 5, 3, 10, 0, 0);
+    ASSERT_TRUE(HostStartProgram("-s"));
+    EXPECT_EQ(ReadFile("log.txt"), "3  金\r\n 9:05:03 -  9:05:33   0:00:30  user\r\n10:00:00 - ");
 }
 
 // ---- unusual ends ---------------------------------------------------------------------
 
-TEST_F(CheckpointTest, AClockSetBackGivesANegativeLength) {
+// The clock set back just before the end: no tick saw it, the end comes by the tick count.
+TEST_F(CheckpointTest, AClockSetBackAtTheEndGivesTheLengthThePeriodRan) {
     WriteSettings({});
     HostSetUserName("taro");
     HostSetClock(2024, 5, 3, 10, 0, 0);
     ASSERT_TRUE(HostStartProgram("-s"));
+    HostRunSeconds(600);
     HostSetClock(2024, 5, 3, 9, 30, 0);
     HostSendToMain(WM_ENDSESSION, 1, 0);
-    EXPECT_EQ(Readable(ReadFile("log.txt")), Readable("3  金\r\n10:00:00 -  9:30:00   0:-30:00  taro"));
+    EXPECT_EQ(Readable(ReadFile("log.txt")), Readable("3  金\r\n10:00:00 - 10:10:00   0:10:00  taro"));
 }
 
 struct KindCase {

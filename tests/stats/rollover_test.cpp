@@ -228,8 +228,8 @@ TEST_F(RolloverTest, GarbageAndExtremeKeysGiveTheArithmeticOnWhatWasRead) {
     EXPECT_EQ(Avg("LstB"), 3 * 3600 + 14 * 60 + 7);
     EXPECT_EQ(Avg("Fst"), 9 * 3600 + 5 * 60 + 3);  // "zz" read 0
     EXPECT_EQ(Avg("NxtDayFt"), S(2024, 5, 4, 0, 0, 0));
-    // The gap from 2073 back to 2024 is negative and fits.
-    EXPECT_EQ(Avg("SpnS"), S(2024, 5, 3, 9, 5, 3) - INT32_MAX);
+    // An end in 2073 before a start in 2024 leaves no pause to count, not a negative one.
+    EXPECT_EQ(Avg("SpnS"), 0);
     EXPECT_EQ(Avg("TdyUse"), 0);
     EXPECT_EQ(Avg("TdyFrq"), 1);
 }
