@@ -88,6 +88,9 @@ struct AppStateRecord {
     uint8_t CheckpointOwed;
     char SettingsPath[kPathCap];
     OsNotifyIconData TrayIconData;
+    // The program's icon is in the notification area: AddTrayIcon sets this on
+    // success, RemoveTrayIcon clears it. Only then is the tip refreshed.
+    uint8_t TrayIconShown;
     uint32_t RandomSeed;
 };
 

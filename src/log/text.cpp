@@ -1,7 +1,6 @@
 // Text helpers: terminator search, byte search, the numeric reading of number texts, prefixing and bounded formatting.
 #include "log/text.h"
 
-#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -68,7 +67,43 @@ int32_t ReadRadixNumber(const char* text) {
     return TruncateToInt(static_cast<double>(value));
 }
 
+// Whether a decimal fraction lifts the integer next - 1 to next (1 <= next <= 10^10)
+// when the decimal is rounded to the nearest double. The doubles just below next
+// are 2^-(k-1) apart, so the decimal reaches next from the halfway point
+// 1 - 2^-k of the fraction on; exactly halfway goes to next too, as its last
+// significand bit is the even one. 2^-k has exactly k decimal digits (k <= 54),
+// so comparing the fraction's digits with those of 1 - 2^-k is exact.
+bool FractionRoundsUp(uint64_t next, const char* fracBegin, const char* fracEnd) {
+    int exponent = 0;  // floor(log2(next))
+    while ((next >> (exponent + 1)) != 0) ++exponent;
+    const bool powerOfTwo = (next & (next - 1)) == 0;
+    const int k = (powerOfTwo ? 54 : 53) - exponent;
+    // The digits of 2^-k: halve 0.5 k - 1 times; each halving adds one digit, a 5.
+    constexpr int kMaxDigits = 54;
+    unsigned char half[kMaxDigits] = {5};
+    int length = 1;
+    while (length < k) {
+        int carry = 0;
+        for (int i = 0; i < length; ++i) {
+            const int current = carry * 10 + half[i];
+            half[i] = static_cast<unsigned char>(current / 2);
+            carry = current % 2;
+        }
+        half[length++] = 5;
+    }
+    const size_t fracLength = static_cast<size_t>(fracEnd - fracBegin);
+    for (int i = 0; i < k; ++i) {
+        // 1 - 2^-k digit by digit: nines' complement, and 10 - 5 in the last place.
+        const int threshold = i + 1 < k ? 9 - half[i] : 10 - half[i];
+        const int digit = static_cast<size_t>(i) < fracLength ? fracBegin[i] - '0' : 0;
+        if (digit != threshold) return digit > threshold;
+    }
+    return true;
+}
+
 // [sign] digits [. digits]: the double nearest to the decimal, then truncated.
+// Worked out on the digits, without a floating-point parser: the truncated
+// nearest double is the integer part, or one more when the fraction rounds up.
 int32_t ReadDecimalNumber(const char* text) {
     bool negative = false;
     if (*text == '-' || *text == '+') {
@@ -88,15 +123,13 @@ int32_t ReadDecimalNumber(const char* text) {
     while (intBegin < intEnd && *intBegin == '0') ++intBegin;
     // More than ten significant integer digits is at least 10^10: out of range either way.
     if (intEnd - intBegin > 10) return INT32_MIN;
-    std::string number(intBegin, intEnd);
-    if (number.empty()) number = "0";
-    if (fracBegin < fracEnd) {
-        number += '.';
-        number.append(fracBegin, fracEnd);
-    }
-    double value = 0.0;
-    std::from_chars(number.data(), number.data() + number.size(), value);
-    return TruncateToInt(negative ? -value : value);
+    uint64_t magnitude = 0;  // below 10^10
+    for (const char* p = intBegin; p < intEnd; ++p) magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
+    if (fracBegin < fracEnd && FractionRoundsUp(magnitude + 1, fracBegin, fracEnd)) ++magnitude;
+    // The processor's conversion of a double that does not fit gives INT32_MIN,
+    // which is also where -2^31 itself lands.
+    if (magnitude > (negative ? uint64_t{2147483648} : uint64_t{2147483647})) return INT32_MIN;
+    return negative ? static_cast<int32_t>(-static_cast<int64_t>(magnitude)) : static_cast<int32_t>(magnitude);
 }
 
 }  // namespace

@@ -48,11 +48,24 @@ void ShowWindowOrIcon(int32_t mode) {
     if (!AddTrayIcon()) OsShowWindow(AppState.MainWindow, SW_SHOWNORMAL);
 }
 
-bool AddTrayIcon() { return OsNotifyIcon(NIM_ADD, AppState.TrayIconData); }
+// A refused add leaves the flag as it was: refused because the icon is there
+// already, it stays set (ToggleTray relies on that refusal).
+bool AddTrayIcon() {
+    if (!OsNotifyIcon(NIM_ADD, AppState.TrayIconData)) return false;
+    AppState.TrayIconShown = 1;
+    return true;
+}
 
-void RemoveTrayIcon() { OsNotifyIcon(NIM_DELETE, AppState.TrayIconData); }
+void RemoveTrayIcon() {
+    OsNotifyIcon(NIM_DELETE, AppState.TrayIconData);
+    AppState.TrayIconShown = 0;
+}
 
-void RefreshTrayTip() { OsNotifyIcon(NIM_MODIFY, AppState.TrayIconData); }
+// Without an icon the shell refuses the change anyway; asking it every second
+// for nothing costs the idle program a third of its time under Wine.
+void RefreshTrayTip() {
+    if (AppState.TrayIconShown) OsNotifyIcon(NIM_MODIFY, AppState.TrayIconData);
+}
 
 void ToggleTray() {
     if (AddTrayIcon()) {

@@ -102,6 +102,37 @@ TEST(TextToIntTest, Table) {
         {"-2147483649", INT32_MIN},
         {"99999999999999999999", INT32_MIN},
         {"2.9999999999999999999", 3},  // the nearest double is 3.0
+        {"2147483647.9", 2147483647},
+        {"2147483647.999999", 2147483647},
+        {"-2147483648.5", INT32_MIN},
+        {"-2147483647.9", -2147483647},
+        {"-0.5", 0},
+        {"-0", 0},
+        {"0000000000000000000002147483647", 2147483647},
+        {"0000000000000000000002147483648", INT32_MIN},
+        {"-000000000000000000002147483648.0000000000000000000000", INT32_MIN},
+        {"-00000000000000000000000000012.75", -12},
+        {"9999999999", INT32_MIN},        // ten digits, beyond 32 bits
+        {"4294967338", INT32_MIN},        // 2^32 + 42 must not wrap to 42
+        {"-4294967338", INT32_MIN},
+        {"1.00000000000000000000000000000000000000000000000001", 1},
+        {"12.345678901234567890123456789", 12},
+        // A fraction rounds the decimal up to the next integer when it lies within
+        // half a step of the doubles below that integer; exactly halfway goes to the integer.
+        {"0.999999999999999944488848768742172978818416595458984375", 1},
+        {"0.9999999999999999444888487687421729788184165954589843749999999", 0},
+        {"-0.999999999999999944488848768742172978818416595458984375", -1},
+        {"2.9999999999999997779553950749686919152736663818359375", 3},
+        {"2.99999999999999977795539507496869191527366638183593749999", 2},
+        {"7.999999999999999555910790149937383830547332763671875", 8},
+        {"7.9999999999999995559107907", 8},
+        {"7.99999999999999955591079014993738383054733276367187499999", 7},
+        {"-7.99999999999999955591079014993738383054733276367187499999", -7},
+        {"2147483646.99999988079071044921875", 2147483647},
+        {"2147483646.99999988079071044921874999", 2147483646},
+        {"2147483647.99999988079071044921875", INT32_MIN},  // rounds to 2^31
+        {"2147483647.99999988079071044921874999", 2147483647},
+        {"-2147483648.9999997615814208984375", INT32_MIN},
         {"&H", 0},
         {"&O", 0},
         {"&", 0},
@@ -135,6 +166,32 @@ TEST(TextToIntTest, VeryLongDigitRuns) {
     EXPECT_EQ(TextToInt(zeros.c_str()), 12);
     const std::string hex = "&H" + std::string(5000, 'F');
     EXPECT_EQ(TextToInt(hex.c_str()), INT32_MIN);
+
+    const std::string nines(5000, '9');
+    const NumberCase cases[] = {
+        {"0.", 1},
+        {"-0.", -1},
+        {"2147483646.", 2147483647},
+        {"2147483647.", INT32_MIN},
+        {"-2147483647.", INT32_MIN},
+        {"-2147483646.", -2147483647},
+    };
+    for (const NumberCase& c : cases) {
+        const std::string text = c.text + nines;
+        EXPECT_EQ(TextToInt(text.c_str()), c.expected) << "text " << c.text << " and 5000 nines";
+    }
+    const std::string padded = std::string(5000, '0');
+    EXPECT_EQ(TextToInt((padded + "2147483647").c_str()), 2147483647);
+    EXPECT_EQ(TextToInt((padded + "2147483648").c_str()), INT32_MIN);
+    EXPECT_EQ(TextToInt(("-" + padded + "2147483647.5").c_str()), -2147483647);
+    EXPECT_EQ(TextToInt(("-" + padded + "2147483649").c_str()), INT32_MIN);
+    // Just below a halfway point, however far the digits run, stays below it.
+    const std::string belowHalf = "2.99999999999999977795539507496869191527366638183593749" + nines;
+    EXPECT_EQ(TextToInt(belowHalf.c_str()), 2);
+    const std::string halfThenOne = "2.9999999999999997779553950749686919152736663818359375" + padded + "1";
+    EXPECT_EQ(TextToInt(halfThenOne.c_str()), 3);
+    const std::string tinyFraction = "1." + padded + "1";
+    EXPECT_EQ(TextToInt(tinyFraction.c_str()), 1);
 }
 
 // Prepends into a buffer of cap bytes followed by guard bytes that must stay.

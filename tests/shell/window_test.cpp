@@ -30,6 +30,32 @@ protected:
     }
     static intptr_t At(int x, int y) { return static_cast<intptr_t>((uint32_t(uint16_t(y)) << 16) | uint16_t(x)); }
     void TrayClick(intptr_t mouse) { HostSendToMain(TrayCallbackMessage, 0, mouse); }
+    void Toggle() { HostSendToMain(WM_COMMAND, 1010, 0); }
+
+    // Time passes in the tray: each second the shell's tip becomes the new status
+    // text, with one change asked of the shell a second.
+    void RunInTray(int seconds) {
+        const int before = HostTrayModifyCalls();
+        for (int i = 1; i <= seconds; ++i) {
+            const std::string previous = StatusText();
+            HostRunSeconds(1);
+            ASSERT_TRUE(HostTrayIcon().exists);
+            ASSERT_NE(StatusText(), previous) << "second " << i;
+            ASSERT_EQ(Readable(HostTrayIcon().tip), Readable(StatusText())) << "second " << i;
+        }
+        EXPECT_EQ(HostTrayModifyCalls() - before, seconds);
+    }
+    // Time passes with the window shown: the ticks come, but no icon exists and
+    // nothing is asked of the shell.
+    void RunInWindow(int seconds) {
+        const int before = HostTrayModifyCalls();
+        const int32_t elapsed = AppState.ElapsedSeconds;
+        HostRunSeconds(seconds);
+        EXPECT_EQ(AppState.ElapsedSeconds, elapsed + seconds);
+        EXPECT_TRUE(Visible());
+        EXPECT_FALSE(HostTrayIcon().exists);
+        EXPECT_EQ(HostTrayModifyCalls() - before, 0);
+    }
 };
 
 // ---- left clicks ------------------------------------------------------------------------
@@ -236,6 +262,59 @@ TEST_F(WindowTest, FromTheTrayTheToggleShowsTheWindowAndTheExitStoresTwo) {
     HostSendToMain(WM_ENDSESSION, 1, 0);
     ASSERT_FALSE(HostProgramRunning());
     EXPECT_EQ(IniValue("SETTING", "wTsk"), "2");
+}
+
+// ---- the tip's refresh -----------------------------------------------------------------
+
+struct WindowStart {
+    const char* name;
+    const char* setting;
+    bool refuseIcons;  // the shell is not ready: a tray mode falls back to the window
+};
+
+class WindowStartTest : public WindowTest, public ::testing::WithParamInterface<WindowStart> {};
+
+TEST_P(WindowStartTest, AMinuteInTheWindowAsksNothingOfTheShell) {
+    HostRefuseTrayIcons(GetParam().refuseIcons);
+    Start({GetParam().setting});
+    RunInWindow(60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tip, WindowStartTest,
+                         ::testing::Values(WindowStart{"Window", "wTsk=0", false},
+                                           WindowStart{"WindowRemembered", "wTsk=2", false},
+                                           WindowStart{"TrayRefused", "wTsk=1", true},
+                                           WindowStart{"TrayRememberedRefused", "wTsk=3", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, TheTipFollowsInTheTrayOnlyAndAgainAfterTheWindow) {
+    Start({"wTsk=1"});
+    RunInTray(5);
+    Toggle();
+    RunInWindow(60);
+    Toggle();
+    RunInTray(5);
+}
+
+TEST_F(WindowTest, FromTheWindowToTheTrayAndBackTheTipFollowsOnlyThere) {
+    Start({"wTsk=2"});
+    RunInWindow(60);
+    Toggle();
+    ASSERT_FALSE(Visible());
+    RunInTray(5);
+    Toggle();
+    RunInWindow(60);
+}
+
+TEST_F(WindowTest, AToggleTheShellRefusesKeepsTheWindowAndAsksNoTip) {
+    Start({"wTsk=0"});
+    HostRefuseTrayIcons(true);
+    Toggle();
+    RunInWindow(60);
+    HostRefuseTrayIcons(false);
+    Toggle();
+    ASSERT_FALSE(Visible());
+    RunInTray(3);
 }
 
 TEST_F(WindowTest, CloseEndsTheProgramWithoutAnEndLineAndTheNextStartCompletesIt) {

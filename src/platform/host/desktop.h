@@ -113,6 +113,9 @@ bool HostTimerRunning(WindowHandle window, uintptr_t id);
 // The program's tray icon (the first one, if it made several).
 HostTrayIconView HostTrayIcon();
 int HostTrayIconCount();
+// How many times the program asked the shell to change an icon (NIM_MODIFY),
+// refused calls included, since the desktop was reset.
+int HostTrayModifyCalls();
 // The font a handle stands for (for checks of what the user sees).
 FontSpec HostFontSpec(FontHandle font);
 bool HostFontAlive(FontHandle font);

@@ -16,6 +16,7 @@ std::mutex g_uiLock;
 int g_screenW = 1920, g_screenH = 1080;
 int g_cursorX = 0, g_cursorY = 0;
 bool g_refuseIcons = false;
+int g_modifyCalls = 0;  // every NIM_MODIFY asked for, held icon or not
 
 std::vector<OsNotifyIconData> g_icons;  // in the order they were added
 
@@ -43,6 +44,7 @@ void HostResetScreen() {
         g_screenH = 1080;
         g_cursorX = g_cursorY = 0;
         g_refuseIcons = false;
+        g_modifyCalls = 0;
     }
     HostForgetTrayIcons();
 }
@@ -95,6 +97,11 @@ int HostTrayIconCount() {
     return static_cast<int>(g_icons.size());
 }
 
+int HostTrayModifyCalls() {
+    std::lock_guard g(g_uiLock);
+    return g_modifyCalls;
+}
+
 // ---- the platform interface, program side -----------------------------------------
 
 bool OsGetWorkArea(OsRect* out) {
@@ -136,6 +143,7 @@ bool OsNotifyIcon(uint32_t action, const OsNotifyIconData& data) {
                 break;
             case kNimModify:
                 verb = "modify";
+                ++g_modifyCalls;
                 if (icon) {
                     // Only what the flags name changes, as in the shell.
                     if (data.flags & kNifMessage) icon->callbackMessage = data.callbackMessage;
