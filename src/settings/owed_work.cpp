@@ -55,11 +55,17 @@ int HexValue(char c) {
     return -1;
 }
 
+// Whether a file is there, asked twice: a look-up that failed is not taken for "no such file".
+bool Exists(const char* path) {
+    return OsFileExists(path) || OsFileExists(path);
+}
+
 // The size of a file, -1 when it is missing or cannot even be opened to look.
 int64_t SizeOf(const char* path) {
     FileHandle file = OsCreateFile(path, kFileRead, kShareRead | kShareWrite | kShareDelete, kOpenExisting);
     if (file == nullptr) return -1;
-    const int64_t size = OsGetFileSize(file);
+    int64_t size = OsGetFileSize(file);
+    if (size < 0) size = OsGetFileSize(file);  // asked again before taking it for unknown
     OsCloseFile(file);
     return size;
 }
@@ -95,7 +101,7 @@ Found Compare(FileHandle file, int64_t offset, int64_t size, const std::string& 
 // Writes text at writeAt and ends the file there, so that no piece of an
 // earlier try stays behind it. A write that fails is tried again; one that
 // never succeeds is taken back, and the user is told.
-bool WriteAt(FileHandle file, int64_t writeAt, const std::string& text) {
+bool WriteAt(FileHandle file, int64_t writeAt, const std::string& text, bool tell = true) {
     constexpr int kWriteTries = 3;
     for (int attempt = 1; attempt <= kWriteTries; ++attempt) {
         size_t done = 0;
@@ -104,7 +110,7 @@ bool WriteAt(FileHandle file, int64_t writeAt, const std::string& text) {
             return true;
     }
     if (OsSeekTo(file, writeAt)) OsSetEndOfFile(file);
-    ShowNotice("Can't Write", "", MB_OK);
+    if (tell) ShowNotice("Can't Write", "", MB_OK);
     return false;
 }
 
@@ -115,7 +121,8 @@ bool AppendOnce(const char* path, const LogStep& step) {
     FileHandle file = OpenForAppend(path);
     if (file == nullptr) return false;
     bool ok = false;
-    const int64_t size = OsGetFileSize(file);
+    int64_t size = -1;
+    for (int attempt = 1; size < 0 && attempt <= 3; ++attempt) size = OsGetFileSize(file);
     if (size >= 0) {
         int64_t writeAt = size;  // text of its own after the offset, or no offset: add at the end
         if (step.offset >= 0 && step.offset < size) {
@@ -134,7 +141,7 @@ bool AppendOnce(const char* path, const LogStep& step) {
 
 bool DeletePatiently(const char* path) {
     for (int attempt = 1;; ++attempt) {
-        if (OsDeleteFile(path) || !OsFileExists(path)) return true;
+        if (OsDeleteFile(path) || !Exists(path)) return true;
         if (attempt >= kFileTries) return false;
         OsSleep(kFileRetryMilliseconds);
     }
@@ -147,7 +154,7 @@ bool ReadWhole(const char* path, std::string* out) {
 // Whether log.txt is already in the archive.
 bool ArchiveDone(const ArchiveStep& step) {
     const int64_t size = SizeOf(step.name.c_str());
-    if (step.archiveSize < 0) return size >= 0 || OsFileExists(step.name.c_str());
+    if (step.archiveSize < 0) return size >= 0 || Exists(step.name.c_str());
     return step.logSize >= 0 && size == step.archiveSize + step.logSize;
 }
 
@@ -156,10 +163,10 @@ bool ArchiveDone(const ArchiveStep& step) {
 // log added to its end, replaced in one crash-safe step.
 bool MoveIntoArchive(const ArchiveStep& step) {
     const char* name = step.name.c_str();
-    if (!OsFileExists(name)) {
+    if (!Exists(name)) {
         for (int attempt = 1;; ++attempt) {
             if (OsRenameFile(kLogFile, name)) return true;
-            if (OsFileExists(name)) break;  // made meanwhile: add to it instead
+            if (Exists(name)) break;  // made meanwhile: add to it instead
             if (attempt >= kFileTries) return false;
             OsSleep(kFileRetryMilliseconds);
         }
@@ -203,12 +210,13 @@ bool MovePatiently(const char* source, const char* target) {
 // always could be; an archive is never rewritten in place: if the report
 // cannot go there, it stays the daily report until the next one.
 bool InstallReport(const std::string& source, const std::string& target, bool drop) {
-    if (source.empty() || source == target || !OsFileExists(source.c_str())) {
+    const char* to = target.c_str();
+    bool ok = !source.empty() && source != target && MovePatiently(source.c_str(), to);
+    if (!ok && (source.empty() || source == target || !Exists(source.c_str()))) {
+        // Put in place already, or nothing to put.
         if (drop && source != kReportFile) DeletePatiently(kReportFile);
         return true;
     }
-    const char* to = target.c_str();
-    bool ok = MovePatiently(source.c_str(), to);
     if (!ok && target != kReportFile && source != kReportFile) {
         to = kReportFile;  // the archive refused it: at least today's report is there
         drop = false;
@@ -277,7 +285,7 @@ void RecordPending(OwedWork& work, LogStep* logStep, ArchiveStep* archiveStep) {
     logStep->text = work.logText;
     if (!logStep->text.empty() || !work.archive.empty()) {
         const int64_t logSize = SizeOf(kLogFile);
-        logStep->offset = logSize >= 0 ? logSize : OsFileExists(kLogFile) ? -1 : 0;
+        logStep->offset = logSize >= 0 ? logSize : Exists(kLogFile) ? -1 : 0;
     }
     if (logStep->text.empty()) DeleteSettingKey(AVERAGE, key::OwLog);
     else WriteSettingText(AVERAGE, key::OwLog, NumberAndText(logStep->offset, logStep->text).c_str());
@@ -393,15 +401,20 @@ bool OweReport(const std::string& text) {
     OwedWork& work = Pending();
     // Flushed before the commit that owes its install, so that the install can
     // always be finished; a cut before the commit leaves a file the next start removes.
-    FileHandle file = OsCreateFile(kStagedReportFile, kFileWrite, kShareNone, kCreateAlways);
-    bool ok = file != nullptr;
-    if (ok) {
-        size_t done = 0;
-        ok = OsWriteFile(file, text.data(), text.size(), &done) && done == text.size() && OsFlushFile(file);
+    bool ok = false, opened = false;
+    for (int attempt = 1; !ok && attempt <= kFileTries; ++attempt) {
+        FileHandle file = OsCreateFile(kStagedReportFile, kFileWrite, kShareNone, kCreateAlways);
+        if (file == nullptr) {
+            if (attempt < kFileTries) OsSleep(kFileRetryMilliseconds);
+            continue;
+        }
+        opened = true;
+        ok = WriteAt(file, 0, text, false);
         OsCloseFile(file);
-        if (!ok) ShowNotice("Can't Write", "", MB_OK);
+        if (!ok) break;
     }
     if (!ok) {
+        if (opened) ShowNotice("Can't Write", "", MB_OK);
         OsDeleteFile(kStagedReportFile);
         return false;
     }

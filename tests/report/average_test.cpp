@@ -335,13 +335,26 @@ TEST_F(ReportTest, AReportThatCannotBeCreatedIsLeftOutSilentlyAndTheMonthStillCh
     EXPECT_EQ(Avg("DayM"), 15);
 }
 
-TEST_F(ReportTest, AFailedWriteShowsCantWrite) {
+TEST_F(ReportTest, AWriteThatKeepsFailingShowsCantWriteAndLeavesTheOldReportWhole) {
     Seed({{"Start", Stamp(2024, 5, 1, 8, 0, 0)}, {"Yar", 2024}, {"Mnt", 5}});
-    HostFailWrite(1, false);
+    WriteFile("average.txt", "yesterday's report");
+    HostFailWrite(1, true);
     WriteAverageReport(LocalAt(2024, 5, 8), Stamp(2024, 5, 7, 22, 0, 0), 0);
+    HostResetFileFaults();
     const std::vector<HostEffect> boxes = MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].fields.at(1), "Can't Write");
+    EXPECT_EQ(Report(), "yesterday's report");
+    EXPECT_FALSE(FileExists("average.new"));
+}
+
+TEST_F(ReportTest, AWriteThatFailsOnceIsTriedAgain) {
+    Seed({{"Start", Stamp(2024, 5, 1, 8, 0, 0)}, {"Yar", 2024}, {"Mnt", 5}});
+    HostFailWrite(1, false);
+    WriteAverageReport(LocalAt(2024, 5, 8), Stamp(2024, 5, 7, 22, 0, 0), 0);
+    EXPECT_TRUE(MessageBoxes().empty());
+    EXPECT_EQ(Report().rfind("■計測期間", 0), 0u);
+    EXPECT_EQ(Report().back(), '\r');
 }
 
 }  // namespace

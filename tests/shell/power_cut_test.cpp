@@ -1,0 +1,267 @@
+// A power cut inside every file call of a day's first start, its checkpoints and its end, and each call failing once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "log/readable_text.h"
+#include "platform/host/desktop.h"
+#include "platform/host/host_files.h"
+#include "platform/winconst.h"
+#include "support/desktop_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Everything the program keeps: the files of the folder, the settings file
+// as its keys (their order may differ between runs), the rest as bytes.
+struct FolderState {
+    std::map<std::string, std::string> files;
+    std::map<std::string, std::string> keys;  // "SECTION/key" -> value
+};
+
+bool operator==(const FolderState& a, const FolderState& b) {
+    return a.files == b.files && a.keys == b.keys;
+}
+
+std::string Describe(const FolderState& s) {
+    std::ostringstream out;
+    for (const auto& [name, bytes] : s.files) out << "--- " << name << "\n" << Readable(bytes) << "\n";
+    for (const auto& [key, value] : s.keys) out << key << "=" << Readable(value) << "\n";
+    return out.str();
+}
+
+// The first line in which two texts differ, both ways.
+std::string FirstDifference(const std::string& got, const std::string& want) {
+    std::istringstream a(got), b(want);
+    std::string la, lb;
+    for (int line = 1;; ++line) {
+        const bool ha = static_cast<bool>(std::getline(a, la)), hb = static_cast<bool>(std::getline(b, lb));
+        if (!ha && !hb) return "the end";
+        if (la != lb || ha != hb)
+            return "line " + std::to_string(line) + ":\n  got  " + (ha ? Readable(la) : "(none)") + "\n  want " +
+                   (hb ? Readable(lb) : "(none)");
+    }
+}
+
+// What differs, for a readable failure.
+std::string Difference(const FolderState& got, const FolderState& want) {
+    std::ostringstream out;
+    for (const auto& [name, bytes] : want.files) {
+        auto it = got.files.find(name);
+        if (it == got.files.end()) out << "missing file " << name << "\n";
+        else if (it->second != bytes) out << "file " << name << " differs at " << FirstDifference(it->second, bytes) << "\n";
+    }
+    for (const auto& [name, bytes] : got.files)
+        if (!want.files.count(name)) out << "extra file " << name << " " << Readable(bytes) << "\n";
+    for (const auto& [key, value] : want.keys) {
+        auto it = got.keys.find(key);
+        if (it == got.keys.end()) out << "missing key " << key << "\n";
+        else if (it->second != value) out << key << ": got " << Readable(it->second) << " want " << Readable(value) << "\n";
+    }
+    for (const auto& [key, value] : got.keys)
+        if (!want.keys.count(key)) out << "extra key " << key << "=" << Readable(value) << "\n";
+    return out.str();
+}
+
+class PowerCutTest : public DesktopTest {
+protected:
+    FolderState Snapshot() const {
+        FolderState s;
+        for (const std::string& name : FolderEntries()) {
+            if (name != "vellumar.ini") {
+                s.files[name] = ReadFile(name);
+                continue;
+            }
+            std::istringstream in(ReadFile(name));
+            std::string line, section;
+            while (std::getline(in, line)) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                if (!line.empty() && line[0] == '[') {
+                    section = line.substr(1, line.find(']') - 1);
+                    continue;
+                }
+                const size_t eq = line.find('=');
+                if (eq == std::string::npos) continue;
+                const std::string key = section + "/" + line.substr(0, eq);
+                EXPECT_EQ(s.keys.count(key), 0u) << "a key twice: " << key;
+                s.keys[key] = line.substr(eq + 1);
+            }
+        }
+        return s;
+    }
+
+    void Restore(const FolderState& seed) {
+        HostKillProgram();
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        for (const auto& [name, bytes] : seed.files) WriteFile(name, bytes);
+        std::string ini = "[SETTING]\r\n";
+        std::string section = "SETTING";
+        std::map<std::string, std::vector<std::string>> bySection;
+        for (const auto& [key, value] : seed.keys) {
+            const size_t slash = key.find('/');
+            bySection[key.substr(0, slash)].push_back(key.substr(slash + 1) + "=" + value);
+        }
+        ini.clear();
+        for (const auto& [name, lines] : bySection) {
+            ini += "[" + name + "]\r\n";
+            for (const std::string& l : lines) ini += l + "\r\n";
+        }
+        WriteFile("vellumar.ini", ini);
+    }
+
+    // The day before: the statistics, log and report the day's start closes.
+    FolderState Seed(int year, int month, int day) {
+        WriteSettings({"LUsr=1"});
+        HostSetUserName("taro");
+        HostSetClock(year, month, day, 9, 0, 0);
+        EXPECT_TRUE(HostStartProgram("-s"));
+        HostRunSeconds(3600);
+        HostSendToMain(WM_ENDSESSION, 1, 0);
+        HostSetClock(year, month, day, 18, 0, 0);
+        EXPECT_TRUE(HostStartProgram(""));
+        HostRunSeconds(1800);
+        HostSendToMain(WM_ENDSESSION, 1, 0);
+        return Snapshot();
+    }
+
+    // The day itself: its first start at 09:00, three checkpoints, the end
+    // at 09:03. Stops early if the process ends.
+    void Day(int year, int month, int day) {
+        HostSetClock(year, month, day, 9, 0, 0);
+        if (!HostStartProgram("-s")) return;
+        HostRunSeconds(180);
+        HostSendToMain(WM_ENDSESSION, 1, 0);
+    }
+
+    // What follows whatever happened: a start later that day, and the first
+    // start of the next day, which closes the day and writes its report.
+    void Afterwards(int year, int month, int day) {
+        HostKillProgram();
+        HostResetFileFaults();
+        HostSetClock(year, month, day, 12, 0, 0);
+        ASSERT_TRUE(HostStartProgram("-s"));
+        HostRunSeconds(120);
+        HostSendToMain(WM_ENDSESSION, 1, 0);
+        HostSetClock(year, month, day + 1, 9, 0, 0);
+        ASSERT_TRUE(HostStartProgram("-s"));
+        HostSendToMain(WM_ENDSESSION, 1, 0);
+    }
+
+    // The state after the day was cut off cleanly at its second `ran` (-1:
+    // before its start, 181: not at all) and everything that follows.
+    FolderState Reference(const FolderState& seed, int y, int m, int d, int ran) {
+        Restore(seed);
+        HostSetClock(y, m, d, 9, 0, 0);
+        if (ran >= 0) {
+            EXPECT_TRUE(HostStartProgram("-s"));
+            HostRunSeconds(ran < 180 ? ran : 180);
+            if (ran > 180) HostSendToMain(WM_ENDSESSION, 1, 0);
+            HostKillProgram();
+        }
+        Afterwards(y, m, d);
+        return Snapshot();
+    }
+
+    void CutEverywhere(int py, int pm, int pd, int y, int m, int d) {
+        const FolderState seed = Seed(py, pm, pd);
+        // The references: the day cut off cleanly before or after each step.
+        std::map<int, FolderState> refs;
+        // Checkpoints come when a minute of the period is counted, 59 ticks after
+        // the start's own and then every 60; the end at 180.
+        for (int ran : {-1, 0, 58, 59, 118, 119, 178, 179, 180, 181}) refs[ran] = Reference(seed, y, m, d, ran);
+        const FolderState& whole = refs[181];
+
+        Restore(seed);
+        HostResetFileFaults();
+        Day(y, m, d);
+        const std::vector<std::string> calls = HostFileCallLog();
+        ASSERT_GT(calls.size(), 20u);
+
+        int cuts = 0;
+        for (size_t k = 1; k <= calls.size(); ++k) {
+            const bool write = calls[k - 1] == "write";
+            for (int percent : write ? std::vector<int>{0, 50, 90} : std::vector<int>{0}) {
+                SCOPED_TRACE("cut inside call " + std::to_string(k) + " (" + calls[k - 1] + ", " +
+                             std::to_string(percent) + "%)");
+                Restore(seed);
+                HostResetFileFaults();
+                HostCutAtFileCall(k, percent);
+                Day(y, m, d);
+                ASSERT_FALSE(HostProgramRunning());
+                // When the process ended (time runs on after it, to the end of the day's script).
+                const std::vector<HostEffect> exits = EffectsOf("exit");
+                ASSERT_FALSE(exits.empty());
+                const SYSTEMTIME at = exits.back().when;
+                const int second = at.wMinute * 60 + at.wSecond;
+                Afterwards(y, m, d);
+                const FolderState got = Snapshot();
+                // Cut at second s: the state of a clean stop just before or just after that step.
+                std::vector<const FolderState*> fits;
+                if (second == 0) fits = {&refs[-1], &refs[0]};
+                else if (second == 180) fits = {&refs[180], &whole};
+                else if (refs.count(second) && refs.count(second - 1)) fits = {&refs[second - 1], &refs[second]};
+                ASSERT_FALSE(fits.empty()) << "a file call at second " << second << ", where none was due";
+                bool matched = false;
+                for (const FolderState* f : fits) matched = matched || got == *f;
+                std::string why;
+                for (const FolderState* f : fits) why += "against a fitting state:\n" + Difference(got, *f);
+                EXPECT_TRUE(matched) << "cut at 09:0" << at.wMinute << ":" << at.wSecond << "\n" << why;
+                if (!matched) return;
+                ++cuts;
+            }
+        }
+        EXPECT_GT(cuts, 40);
+    }
+
+    void FailEachCallOnce(int py, int pm, int pd, int y, int m, int d) {
+        const FolderState seed = Seed(py, pm, pd);
+        const FolderState whole = Reference(seed, y, m, d, 181);
+        Restore(seed);
+        HostResetFileFaults();
+        Day(y, m, d);
+        const FolderState dayDone = Snapshot();
+        const size_t count = HostFileCallLog().size();
+        const std::vector<std::string> calls = HostFileCallLog();
+        for (size_t k = 1; k <= count; ++k) {
+            SCOPED_TRACE("call " + std::to_string(k) + " (" + calls[k - 1] + ") fails once");
+            Restore(seed);
+            HostResetFileFaults();
+            const size_t shown = MessageBoxes().size();
+            HostFailFileCall(k);
+            Day(y, m, d);
+            const FolderState afterDay = Snapshot();
+            EXPECT_TRUE(afterDay == dayDone) << "right after the day:\n" << Difference(afterDay, dayDone);
+            std::vector<HostEffect> boxes = MessageBoxes();
+            boxes.erase(boxes.begin(), boxes.begin() + static_cast<long>(shown));
+            Afterwards(y, m, d);
+            const FolderState got = Snapshot();
+            // Every refused call is tried again: nothing is lost and nothing needs saying.
+            EXPECT_TRUE(got == whole) << Difference(got, whole);
+            EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : Readable(boxes[0].fields[1]));
+            if (!(got == whole)) return;
+        }
+    }
+};
+
+TEST_F(PowerCutTest, ANewDaysStartCutInsideAnyFileCallLosesNothingButTheRunningMinute) {
+    CutEverywhere(2024, 5, 7, 2024, 5, 8);
+}
+
+TEST_F(PowerCutTest, AMonthChangeStartCutInsideAnyFileCallKeepsEveryArchiveWhole) {
+    CutEverywhere(2024, 5, 31, 2024, 6, 1);
+}
+
+TEST_F(PowerCutTest, ANewDaysStartWithAnyFileCallFailingOnceLosesNothing) {
+    FailEachCallOnce(2024, 5, 7, 2024, 5, 8);
+}
+
+TEST_F(PowerCutTest, AMonthChangeStartWithAnyFileCallFailingOnceLosesNothing) {
+    FailEachCallOnce(2024, 5, 31, 2024, 6, 1);
+}
+
+}  // namespace
