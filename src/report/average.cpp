@@ -70,7 +70,10 @@ Measures Measure(const Totals& t, const SYSTEMTIME& s, const SYSTEMTIME& e, cons
         LongDate(s, m.monthStart);
     } else {
         month.spanDays = whole ? DaysInMonth(monthOf) : e.wDay;
-        month.spanSeconds = whole ? month.spanDays * kDaySeconds : (e.wDay - 1) * kDaySeconds + SecondsOfDay(e);
+        // The running month counts from its first statistics day's start, the
+        // day start of the 1st, as its start text says.
+        month.spanSeconds = whole ? month.spanDays * kDaySeconds
+                                  : (e.wDay - 1) * kDaySeconds + SecondsOfDay(e) - StatDayStartMinutes() * 60;
         month.usedDays = WrappedDifference(t.day, t.dayM);
         month.usedSeconds = WrappedDifference(t.use, t.useM);
         month.usedPeriods = WrappedDifference(t.frq, t.frqM);

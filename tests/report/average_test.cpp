@@ -161,8 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MonthCase{"RunningMonth", 0, 0, "今月  │2024/05/01 水  0:00:00 - 2024/05/07 火 22:15:00 (   7日 /   166:15)"},
         MonthCase{"WholeMonth", 1, 0, "今月  │2024/05/01 水  0:00:00 - 2024/05/31 金 23:59:59 (  31日 /   744:00)"},
+        // From 05:00 on the 1st, as the start text says: five hours fewer than from midnight.
         MonthCase{"RunningMonthFromFive", 0, 300,
-                  "今月  │2024/05/01 水  5:00:00 - 2024/05/07 火 22:15:00 (   7日 /   166:15)"},
+                  "今月  │2024/05/01 水  5:00:00 - 2024/05/07 火 22:15:00 (   7日 /   161:15)"},
         MonthCase{"WholeMonthToJuneFirstAtFive", 1, 300,
                   "今月  │2024/05/01 水  5:00:00 - 2024/06/01 土  5:00:00 (  31日 /   744:00)"}),
     [](const ::testing::TestParamInfo<MonthCase>& info) { return std::string(info.param.name); });
