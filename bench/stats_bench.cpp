@@ -46,7 +46,9 @@ void EndThePeriod() {
     WriteSettingInt(AVERAGE, key::EndFt, ReadSettingInt(AVERAGE, key::SttFt, 0) + 12347);
 }
 
-void BM_NewDayStartStatistics(benchmark::State& state) {
+// Each call straight to the file, as outside a transaction; with inTransaction
+// the group is one read and one commit, as a period start makes it.
+void NewDayStatistics(benchmark::State& state, bool inTransaction) {
     const SecondStamp stt = ToSecondStamp(At(2024, 12, 1, 9, 0));
     const std::string settings = ShippedSettingSection() + YearOfStatistics(stt, stt + 12347);
     ResetAppState();
@@ -57,7 +59,9 @@ void BM_NewDayStartStatistics(benchmark::State& state) {
     // One start counted on its own: the file work does not depend on the timing.
     SYSTEMTIME now = At(2024, 12, 2, 9, 0);
     const uint64_t reads = HostFileReadOpenCalls(), writes = HostFileWriteOpenCalls();
+    if (inTransaction) BeginSettingsTransaction();
     NewDayStart(now);
+    if (inTransaction) CommitSettingsTransaction();
     state.counters["settings_reads"] = static_cast<double>(HostFileReadOpenCalls() - reads);
     state.counters["settings_writes"] = static_cast<double>(HostFileWriteOpenCalls() - writes);
     state.counters["settings_bytes"] = static_cast<double>(settings.size());
@@ -67,9 +71,20 @@ void BM_NewDayStartStatistics(benchmark::State& state) {
         EndThePeriod();
         AddDays(&now, 1);  // each start is on the next day, so every key really changes
         state.ResumeTiming();
+        if (inTransaction) BeginSettingsTransaction();
         NewDayStart(now);
+        if (inTransaction) CommitSettingsTransaction();
     }
 }
+
+void BM_NewDayStartStatistics(benchmark::State& state) {
+    NewDayStatistics(state, false);
+}
 BENCHMARK(BM_NewDayStartStatistics)->Unit(benchmark::kMillisecond);
+
+void BM_NewDayStartStatisticsInATransaction(benchmark::State& state) {
+    NewDayStatistics(state, true);
+}
+BENCHMARK(BM_NewDayStartStatisticsInATransaction)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -56,6 +56,13 @@ uint64_t cutAt = 0;
 int cutWritePercent = 0;
 uint64_t failAt = 0;
 
+std::map<std::string, HostFileTally> tallies;
+
+std::string BaseName(const std::string& mapped) {
+    const size_t slash = mapped.rfind('/');
+    return slash == std::string::npos ? mapped : mapped.substr(slash + 1);
+}
+
 enum class CallFate { Goes, Fails, Cut };
 
 // Counts a call of that kind; tells whether it goes on, fails, or ends the process.
@@ -302,6 +309,9 @@ FileHandle OsCreateFile(const char* path, uint32_t access, uint32_t share, uint3
     ++openCalls;
     if (access & kFileWrite) ++writeOpenCalls;
     const std::string mapped = MapLocked(path);
+    HostFileTally& tally = tallies[BaseName(mapped)];
+    if (access & kFileWrite) ++tally.writeOpens;
+    else ++tally.readOpens;
     if (fate == CallFate::Fails || TakeOpenFault(mapped)) return nullptr;
     return reinterpret_cast<FileHandle>(OpenLocked(mapped, access, share, disposition, false));
 }
@@ -396,7 +406,9 @@ bool OsReplaceByRename(const char* from, const char* to) {
     const std::string source = MapLocked(from);
     const std::string target = MapLocked(to);
     if (source.empty() || target.empty() || !DeleteAllowed(source) || !DeleteAllowed(target)) return false;
-    return rename(source.c_str(), target.c_str()) == 0;
+    if (rename(source.c_str(), target.c_str()) != 0) return false;
+    ++tallies[BaseName(target)].renamedOnto;
+    return true;
 }
 
 bool OsRenameFile(const char* from, const char* to) {
@@ -554,4 +566,10 @@ void HostCloseProgramFiles() {
             ++entry;
         }
     }
+}
+
+HostFileTally HostTallyOf(const char* name) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    const auto it = tallies.find(name != nullptr ? name : "");
+    return it == tallies.end() ? HostFileTally{} : it->second;
 }

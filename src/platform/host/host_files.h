@@ -58,3 +58,10 @@ void HostCutAtFileCall(uint64_t nth, int writePercent);
 void HostFailFileCall(uint64_t nth);
 // The process is gone: the files it had open are closed (held files stay).
 void HostCloseProgramFiles();
+
+// What the program did with one file (by its name, without folder): opens for
+// reading only, opens with write access, and renames that put a file there.
+struct HostFileTally {
+    uint64_t readOpens = 0, writeOpens = 0, renamedOnto = 0;
+};
+HostFileTally HostTallyOf(const char* name);
