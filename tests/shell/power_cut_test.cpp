@@ -167,8 +167,11 @@ protected:
         return Snapshot();
     }
 
-    void CutEverywhere(int py, int pm, int pd, int y, int m, int d) {
-        const FolderState seed = Seed(py, pm, pd);
+    // extra: files put beside the seed's, e.g. an archive that the month's takes the name of.
+    void CutEverywhere(int py, int pm, int pd, int y, int m, int d,
+                       const std::map<std::string, std::string>& extra = {}) {
+        FolderState seed = Seed(py, pm, pd);
+        for (const auto& [name, bytes] : extra) seed.files[name] = bytes;
         // The references: the day cut off cleanly before or after each step.
         std::map<int, FolderState> refs;
         // Checkpoints come when a minute of the period is counted, 59 ticks after
@@ -254,6 +257,12 @@ TEST_F(PowerCutTest, ANewDaysStartCutInsideAnyFileCallLosesNothingButTheRunningM
 
 TEST_F(PowerCutTest, AMonthChangeStartCutInsideAnyFileCallKeepsEveryArchiveWhole) {
     CutEverywhere(2024, 5, 31, 2024, 6, 1);
+}
+
+// The month's archive name is taken (a clock set back brought May round again):
+// the log is added to that archive, and a cut anywhere neither loses it nor adds it twice.
+TEST_F(PowerCutTest, AMonthChangeOntoATakenArchiveNameCutAnywhereAddsTheLogOnce) {
+    CutEverywhere(2024, 5, 31, 2024, 6, 1, {{"log_2405.txt", "2  木\r\n 9:00:00 -  9:10:00   0:10:00  taro\r\n1  /  0:10:00"}});
 }
 
 TEST_F(PowerCutTest, ANewDaysStartWithAnyFileCallFailingOnceLosesNothing) {
