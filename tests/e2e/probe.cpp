@@ -525,12 +525,28 @@ int CmdTray(const std::wstring& target, const std::wstring& idText) {
     return held ? 0 : 1;
 }
 
+// Holds a file open without sharing, as a virus scanner or a sync tool does
+// for a moment, and says so once it has it.
+int CmdHold(const std::wstring& path, int seconds) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        Error("cannot open %s", ToUtf8(path));
+        return 1;
+    }
+    g_out += "held\t" + ToUtf8(path) + "\n";
+    FlushOut();
+    Sleep(static_cast<DWORD>(seconds) * 1000);
+    CloseHandle(file);
+    return 0;
+}
+
 int Usage() {
     Error("%s",
           "usage: probe list | wait NAME SECONDS | gone NAME SECONDS | text WINDOW ID |"
           " send WINDOW MSG WPARAM LPARAM | post WINDOW MSG WPARAM LPARAM |"
           " press CAPTION BUTTON [SECONDS] | msgbox CAPTION [SECONDS] | kill PID | acp |"
-          " menu SECONDS | workarea | tray WINDOW ID");
+          " menu SECONDS | workarea | tray WINDOW ID | hold FILE SECONDS");
     return 2;
 }
 
@@ -552,6 +568,7 @@ int Run(const std::vector<std::wstring>& a) {
     if (cmd == L"menu" && rest.size() <= 1) return CmdMenu(ParseSeconds(arg(0), 10));
     if (cmd == L"workarea" && rest.empty()) return CmdWorkArea();
     if (cmd == L"tray" && rest.size() == 2) return CmdTray(rest[0], rest[1]);
+    if (cmd == L"hold" && rest.size() == 2) return CmdHold(rest[0], static_cast<int>(ParseSeconds(rest[1], 10)));
     if (cmd == L"acp" && rest.empty()) {
         g_out += "acp\t" + IntText(GetACP()) + "\n";
         return 0;

@@ -21,7 +21,7 @@ shift
 
 ALL_CASES=(no_settings ver_30500 ver_30700 first_run second_instance status_text exit_command killed_restart
            window_layout0 window_layout3 window_layout6 window_translucent window_right_bottom tray_only
-           menu_entries help_page daily_report month_archive)
+           menu_entries help_page daily_report month_archive held_settings)
 
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${ALL_CASES[@]}"
@@ -36,6 +36,7 @@ TIMEOUT=${E2E_TIMEOUT:-30}
 CAPTION='アニキから君にお知らせ'
 TEXT_NOT_SET='焦っちゃいけやせんよ、ダンナ。\r\n設定を済ますか、3.6.0にバージョンアップしねぇと起動できませんぜ。'
 TEXT_TOO_NEW='おっと、いけねぇ。\r\n古いバージョンを使おうとしてませんかい？'
+TEXT_UNREADABLE='設定ファイルが読めませんぜ、ダンナ。\r\nほかのプログラムが開いてねぇか確かめて、もう一度起動してくだせぇ。'
 TEXT_TWICE='二重起動は出来ませんよ、ダンナ。\r\nあっし一人で十分ですぜ。'
 
 # ---- environment checks --------------------------------------------------------------------------
@@ -406,6 +407,19 @@ case_ver_30500() {
 case_ver_30700() {
   write_ini '[SETTING]' 'Ver=30700'
   refused_start "$TEXT_TOO_NEW"
+}
+
+# another program holds vellumar.ini without sharing for longer than the program waits: it says
+# so (not that the file is outdated), ends, and the file stays byte for byte.
+case_held_settings() {
+  write_ini '[SETTING]' 'Ver=30600' '[AVERAGE]' 'Day=7'
+  local held="$E2E/logs/held_settings.hold" i
+  rm -f "$held"
+  (probe hold "Z:$DIR/vellumar.ini" 25 >"$held") &
+  PIDS+=("$!")
+  for i in $(seq 1 100); do grep -q '^held' "$held" 2>/dev/null && break; sleep 0.1; done
+  grep -q '^held' "$held" || { fail "the probe could not hold vellumar.ini"; return 1; }
+  refused_start "$TEXT_UNREADABLE"
 }
 
 # the status window: class NORMAL0, title Vellumar, a WS_POPUP tool window with the status text control.
