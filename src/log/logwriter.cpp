@@ -6,7 +6,6 @@
 #include "settings/owed_work.h"
 #include "settings/settings.h"
 #include "core/app_state.h"
-#include "core/notice.h"
 
 namespace {
 
@@ -126,16 +125,4 @@ void RecoverLogCheckpoint() {
         DeleteSettingKey(AVERAGE, key::BuLog);
     }
     FinishOwn(own);
-}
-
-bool AppendTextFile(const char* path, const char* text, bool append) {
-    FileHandle file = OsCreateFile(path, kFileWrite, kShareNone, append ? kOpenAlways : kCreateAlways);
-    if (!file) return false;
-    const size_t length = TextEnd(text) - text;
-    size_t done = 0;
-    // Never write over the start of the file: without the end there is no append.
-    const bool written = (!append || OsSeekEnd(file)) && OsWriteFile(file, text, length, &done) && done == length;
-    OsCloseFile(file);
-    if (!written) ShowNotice("Can't Write", "", MB_OK);
-    return written || done > 0;
 }

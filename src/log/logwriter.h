@@ -19,7 +19,3 @@ enum StartLineKind : uint8_t {
 void WriteStartLine(const SYSTEMTIME& now, StartLineKind kind);
 void WriteEndLine(const SYSTEMTIME& now, SecondStamp stamp, uint8_t reason);
 void RecoverLogCheckpoint();
-// Writes the whole text; append adds at the end (or creates), otherwise the file
-// is replaced. A file that cannot be opened is left alone in silence; a failed
-// write shows "Can't Write". False when none of the text reached the file.
-bool AppendTextFile(const char* path, const char* text, bool append);
