@@ -107,6 +107,8 @@ char* NumberText(double value, char* out) {
 char* FormatDecimal(double value, int decimals, char* out) {
     if (decimals < 1) decimals = 1;
     NumberText(RoundDecimal(value, decimals), out);
+    // An exponent form has no places to fill: zeros after it would change the exponent.
+    if (std::strchr(out, 'e') != nullptr) return out;
     const char* point = std::strchr(out, '.');
     if (point == nullptr) {
         AppendText(out, kValueTextCap, ".");

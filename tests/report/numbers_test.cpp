@@ -58,6 +58,25 @@ TEST(FormatDecimalTest, MoreDecimalsAreFilledWithZeros) {
     EXPECT_STREQ(FormatDecimal(-1.2345, 2, out), "-1.23");
 }
 
+TEST(FormatDecimalTest, AnExponentFormIsLeftAsItIs) {
+    // Found by fuzzing: 19 places or more on a value below 0.0001 appended the zeros to
+    // the exponent, so "1.50000000000000e-05" became "1.50000000000000e-050".
+    const struct {
+        double value;
+        int places;
+        const char* text;
+    } cases[] = {
+        {1.5e-5, 19, "1.50000000000000e-05"},
+        {4.57056448715399e-05, 67, "4.57056448715399e-05"},
+        {-0.00001234, 20, "-1.23400000000000e-05"},
+        {2e16, 1, "2.00000000000000e+016"},
+    };
+    for (const auto& c : cases) {
+        char out[kValueTextCap];
+        EXPECT_STREQ(FormatDecimal(c.value, c.places, out), c.text) << c.value << " with " << c.places;
+    }
+}
+
 TEST(FormatDecimalTest, ValuesBeyondEveryCountStayWithinTheBuffer) {
     // Far more places than a buffer holds, and values no integer holds.
     const double values[] = {1e300, -1e300, std::numeric_limits<double>::infinity(),
