@@ -4,9 +4,12 @@ ROOT := $(CURDIR)
 HOST_BUILD := $(ROOT)/build/host
 WIN_BUILD := $(ROOT)/build/win32
 BENCH_BUILD := $(ROOT)/build/bench
+FUZZ_BUILD := $(ROOT)/build/fuzz
+TSAN_BUILD := $(ROOT)/build/tsan
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup host win32 unit e2e test run bench sim dist clean
+.PHONY: all setup host win32 unit e2e test run bench sim dist fuzz tsan clean
 
 all: host win32
 
@@ -46,6 +49,18 @@ bench: setup
 	@cmake -S $(ROOT) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELLUMAR_SANITIZE=OFF -DVELLUMAR_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target benchmarks
 	@$(BENCH_BUILD)/benchmarks
+
+# libFuzzer targets (clang), each run FUZZ_SECONDS seconds; new inputs stay in build/fuzz/corpus/.
+fuzz: setup
+	@cmake -S $(ROOT)/fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS)
+	@$(ROOT)/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The unit tests under ThreadSanitizer (instead of ASan and UBSan).
+tsan: setup
+	@cmake -S $(ROOT) -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELLUMAR_SANITIZE=OFF -DVELLUMAR_TSAN=ON >/dev/null
+	@cmake --build $(TSAN_BUILD) -j$(JOBS)
+	@cd $(TSAN_BUILD) && ctest --output-on-failure -j$(JOBS)
 
 clean:
 	rm -rf $(ROOT)/build

@@ -1,8 +1,10 @@
-// Shares, rounding to decimals and the decimal text of a double, digit by digit.
+// Shares, rounding to decimals and the decimal text of a double from its exact digits.
 #include "report/numbers.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "log/text.h"
@@ -11,8 +13,8 @@
 namespace {
 
 constexpr int kDigits = 15;
-constexpr double kLowest = 0.999999999999999;
-constexpr double kHighest = 9.99999999999999;
+// Enough places for every digit of a double's exact decimal value (767 at most).
+constexpr int kExactPlaces = 770;
 
 // The largest decimal places RoundDecimal scales by: 10^(d + 1) stays an exact double.
 constexpr int kMostDecimals = 20;
@@ -52,27 +54,25 @@ char* NumberText(double value, char* out) {
         return out;
     }
 
-    double m = value;
-    int e = 1;
-    while (m < kLowest) {
-        m *= 10.0;
-        --e;
-    }
-    while (m >= kHighest) {
-        m /= 10.0;
-        ++e;
-    }
+    // The double's exact decimal digits, then rounded half up to kDigits. Scaling by ten in
+    // double arithmetic instead drifted: the last digit came out a unit off or more.
+    char exact[kExactPlaces + 16];
+    const std::to_chars_result written =
+        std::to_chars(exact, exact + sizeof exact - 1, value, std::chars_format::scientific, kExactPlaces);
+    *written.ptr = '\0';
     int digit[kDigits];
-    for (int& d : digit) {
-        double whole = std::floor(m);
-        if (whole > 9.0) whole = 9.0;  // m can round up to 10 at the end of a run of nines
-        d = static_cast<int>(whole);
-        m = (m - whole) * 10.0;
-    }
-    if (m >= 5.0) {
-        for (int i = kDigits - 1; i >= 0; --i) {
+    digit[0] = exact[0] - '0';
+    for (int i = 1; i < kDigits; ++i) digit[i] = exact[i + 1] - '0';  // exact[1] is the point
+    int e = static_cast<int>(std::strtol(std::strchr(exact, 'e') + 1, nullptr, 10)) + 1;
+    if (exact[kDigits + 1] >= '5') {
+        int i = kDigits - 1;
+        for (; i >= 0; --i) {
             if (++digit[i] < 10) break;
-            digit[i] = 0;  // never past the first digit: m lies below 9.99999999999999
+            digit[i] = 0;
+        }
+        if (i < 0) {  // 9.99...95 and above: the next power of ten
+            digit[0] = 1;
+            ++e;
         }
     }
 
@@ -107,6 +107,8 @@ char* NumberText(double value, char* out) {
 char* FormatDecimal(double value, int decimals, char* out) {
     if (decimals < 1) decimals = 1;
     NumberText(RoundDecimal(value, decimals), out);
+    // An exponent form has no places to fill: zeros after it would change the exponent.
+    if (std::strchr(out, 'e') != nullptr) return out;
     const char* point = std::strchr(out, '.');
     if (point == nullptr) {
         AppendText(out, kValueTextCap, ".");

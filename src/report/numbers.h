@@ -8,7 +8,8 @@
 // The share of part in whole, in percent with one decimal: "-" for a part of
 // 0, "x" when either is negative, "*" for a whole of 0. Not capped at 100.
 char* FormatShare(int32_t part, int32_t whole, char* out);
-// value rounded to decimals places (see RoundDecimal), shown with exactly that many.
+// value rounded to decimals places (see RoundDecimal), shown with exactly that many;
+// an exponent form (see NumberText) is left as it is.
 char* FormatDecimal(double value, int decimals, char* out);
 // Half up for values of 0 or more, cut toward zero for negative ones, the
 // decision resting on the one digit after the last kept one.

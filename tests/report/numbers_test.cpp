@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <iomanip>
 #include <limits>
 #include <string>
 
@@ -55,6 +56,25 @@ TEST(FormatDecimalTest, MoreDecimalsAreFilledWithZeros) {
     EXPECT_STREQ(FormatDecimal(1.5, 2, out), "1.50");
     EXPECT_STREQ(FormatDecimal(1.2345, 3, out), "1.235");
     EXPECT_STREQ(FormatDecimal(-1.2345, 2, out), "-1.23");
+}
+
+TEST(FormatDecimalTest, AnExponentFormIsLeftAsItIs) {
+    // Found by fuzzing: 19 places or more on a value below 0.0001 appended the zeros to
+    // the exponent, so "1.50000000000000e-05" became "1.50000000000000e-050".
+    const struct {
+        double value;
+        int places;
+        const char* text;
+    } cases[] = {
+        {1.5e-5, 19, "1.50000000000000e-05"},
+        {4.57056448715399e-05, 67, "4.57056448715399e-05"},
+        {-0.00001234, 20, "-1.23400000000000e-05"},
+        {2e16, 1, "2.00000000000000e+016"},
+    };
+    for (const auto& c : cases) {
+        char out[kValueTextCap];
+        EXPECT_STREQ(FormatDecimal(c.value, c.places, out), c.text) << c.value << " with " << c.places;
+    }
 }
 
 TEST(FormatDecimalTest, ValuesBeyondEveryCountStayWithinTheBuffer) {
@@ -113,6 +133,29 @@ TEST(NumberTextTest, FixedFromAThousandthOfATenthUpToTenToTheFifteenOtherwiseExp
     for (const DecimalCase& c : cases) {
         char out[kValueTextCap];
         EXPECT_STREQ(NumberText(c.value, out), c.text) << c.value;
+    }
+}
+
+TEST(NumberTextTest, TheFifteenthDigitIsRoundedFromTheExactValue) {
+    // Found by fuzzing: digits taken off a double scaled by ten again and again drifted,
+    // so the last one could be a unit off (more at the ends of the range).
+    const DecimalCase cases[] = {
+        {8616497236.3622437, "8616497236.36224"},
+        {68555530006234.242, "68555530006234.2"},
+        {-107220010021.35751, "-107220010021.358"},
+        {-41812699.878858946, "-41812699.8788589"},
+        {-7.1917133525581654e-301, "-7.19171335255817e-301"},
+        {2.5799824271641592e+307, "2.57998242716416e+307"},
+        {1436264015694985.0, "1.43626401569499e+015"},  // an exact half goes up
+        {614690185719786.5, "614690185719787"},
+        {-614690185719786.5, "-614690185719787"},
+        {std::numeric_limits<double>::max(), "1.79769313486232e+308"},
+        {9.9999999999999991e-05, "0.0001"},  // rounding up reaches the fixed form
+        {999999999999999.88, "1.00000000000000e+015"},  // and leaves it
+    };
+    for (const DecimalCase& c : cases) {
+        char out[kValueTextCap];
+        EXPECT_STREQ(NumberText(c.value, out), c.text) << std::setprecision(17) << c.value;
     }
 }
 
