@@ -17,3 +17,12 @@ void SendKeyPress(char* text, size_t cap);
 // folder text names (empty: the program folder); folder is the dispatcher's
 // parameter buffer of cap bytes and may be changed.
 void CaptureScreen(char* folder, size_t cap);
+
+// The simple kinds and the generator they draw from.
+int32_t Random15();
+double RandomFraction();
+void LaunchProgram(char* text, int show);
+void PlayActionSound(const char* text, int32_t n);
+void CycleCdTray();
+void SetStatusColours(const char* text);
+void TellFortune();

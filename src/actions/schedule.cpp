@@ -1,28 +1,295 @@
-// The period's schedule built from the ACTION lines.
+// The period's schedule built from the ACTION lines: which line falls due at which second, and the next one due.
 #include "actions/schedule.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <string>
 
 #include "core/app_state.h"
+#include "log/text.h"
+#include "log/timefmt.h"
+#include "settings/settings.h"
 
 namespace {
+
 std::mutex g_scheduleLock;  // serialises ScheduleList and NextActionDue
+
+constexpr int32_t kDaySeconds = 86'400;
+constexpr int32_t kNever = 864'000;  // ten days: no due second reaches it
+
+int32_t Clamp(int64_t value) {
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(value);
 }
 
-void LoadActions() {}
+// Copies a field into its buffer; false (and nothing copied) when it would
+// not fit: an entry cut short could start the wrong program.
+bool CopyField(char* dest, size_t cap, const char* field, size_t most) {
+    const size_t length = std::strlen(field);
+    if (length > most || length >= cap) return false;
+    std::memcpy(dest, field, length + 1);
+    return true;
+}
 
-void PlanNextAction() {}
+void AppendLine(std::string& work, int32_t due, int32_t kind, const char* param) {
+    char head[32];
+    FormatInto(head, sizeof head, "%d\t%d\t", static_cast<int>(due), static_cast<int>(kind));
+    work += head;
+    work += param;
+    work += '\n';
+}
+
+// A list line with its leading newline must fit RunDueAction's line buffer.
+bool LineFits(int32_t due, int32_t kind, const char* param) {
+    char head[32];
+    FormatInto(head, sizeof head, "\n%d\t%d\t", static_cast<int>(due), static_cast<int>(kind));
+    return std::strlen(head) + std::strlen(param) < kScheduleLineCap;
+}
+
+int32_t DueSecondOf(const ActionEntry& e, int32_t secondsOfDay) {
+    switch (e.TimingMode) {
+        case DayTotal: return Clamp(int64_t{e.OffsetSeconds} - AppState.TodayUsedSeconds);
+        case TimeOfDay: return Clamp(int64_t{e.OffsetSeconds} + AppState.ElapsedSeconds - secondsOfDay);
+        default: return e.OffsetSeconds;
+    }
+}
+
+void PlanLocked() {
+    if (AppState.ScheduleList == nullptr) {
+        AppState.NextActionDue = 0;
+        return;
+    }
+    int32_t best = kNever;
+    // Each line's key follows a newline; after the last one the text is empty, key 0.
+    for (const char* line = AppState.ScheduleList + 1;;) {
+        const int32_t key = TextToInt(line);
+        if (ElapsedSecondsNow() < key && key < best) best = key;  // ties: the first in the list
+        const char* newline = std::strchr(line, '\n');
+        if (newline == nullptr) break;
+        line = newline + 1;
+    }
+    if (best == kNever) {
+        std::free(AppState.ScheduleList);
+        AppState.ScheduleList = nullptr;
+        AppState.NextActionDue = 0;
+        return;
+    }
+    AppState.NextActionDue = best;
+}
+
+}  // namespace
+
+void SplitAtTabs(char* text, const char* tab, size_t length) {
+    if (text == nullptr || tab == nullptr || tab[0] == '\0') return;
+    for (size_t i = 0; i < length; ++i)
+        if (text[i] == tab[0]) text[i] = '\0';
+}
+
+void NextField(const char* text, size_t* position) {
+    while (text[*position] != '\0') ++*position;
+    ++*position;
+}
+
+bool DayMatches(char* spec, size_t cap, const SYSTEMTIME& date) {
+    if (spec[0] == '\0') return true;
+    if (TextToInt(spec) >= 1) {
+        // Days of the month: ",1,15," holds ",15," but not ",5,".
+        if (std::strlen(spec) + 3 > cap) return false;
+        PrependText(",", spec, cap);
+        AppendText(spec, cap, ",");
+        char probe[16];
+        FormatInto(probe, sizeof probe, ",%d,", date.wDay);
+        return FindText(1, spec, probe) != 0;
+    }
+    char name[3] = "";
+    WeekdayName(date.wDayOfWeek, name);
+    return FindText(1, spec, name) != 0;
+}
+
+bool StillAhead(ActionEntry* e, SYSTEMTIME* date) {
+    switch (e->TimingMode) {
+        case PeriodElapsed: return AppState.ElapsedSeconds < e->OffsetSeconds;
+        case DayTotal: return int64_t{AppState.ElapsedSeconds} + AppState.TodayUsedSeconds < e->OffsetSeconds;
+        case TimeOfDay:
+            if (e->OffsetSeconds < SecondsOfDay(*date)) {
+                // Passed today: tomorrow's, and tomorrow's day test.
+                e->OffsetSeconds = Clamp(int64_t{e->OffsetSeconds} + kDaySeconds);
+                AddDays(date, 1);
+            }
+            return true;
+        default: return false;
+    }
+}
+
+bool RestrictionInForce(ActionEntry* e, SYSTEMTIME* date) {
+    bool inForce = false;
+    char param[kActionTextCap];
+    switch (e->TimingMode) {
+        case PeriodElapsed:
+        case DayTotal: {
+            const int64_t used = int64_t{AppState.ElapsedSeconds} +
+                                 (e->TimingMode == DayTotal ? AppState.TodayUsedSeconds : 0);
+            // A limit reached exactly as the period begins acts at once, not never.
+            inForce = used >= e->OffsetSeconds;
+            FormatInto(param, sizeof param, "%d\t%d", static_cast<int>(e->TimingMode),
+                       static_cast<int>(e->OffsetSeconds / 60));
+            break;
+        }
+        case TimeOfDay: {
+            const int32_t now = SecondsOfDay(*date);
+            int32_t length = TextToInt(e->ParamText);
+            if (length < 1) length = 1;
+            const int64_t start = e->OffsetSeconds;
+            int64_t end = start + int64_t{length} * 60;
+            if (end < kDaySeconds) {
+                inForce = start <= now && now <= end;
+            } else {
+                end -= kDaySeconds;  // the window passes midnight
+                inForce = start <= now || now <= end;
+            }
+            if (!inForce && start < now) {
+                e->OffsetSeconds = Clamp(start + kDaySeconds);
+                AddDays(date, 1);
+            }
+            FormatInto(param, sizeof param, "%d\t%d\t%d", static_cast<int>(e->TimingMode),
+                       static_cast<int>(start / 60), static_cast<int>(end / 60));
+            break;
+        }
+        default: return false;
+    }
+    std::memcpy(e->ParamText, param, std::strlen(param) + 1);
+    return inForce;
+}
+
+void AppendScheduleLine(std::string& work, const ActionEntry& e, int32_t secondsOfDay, bool startup) {
+    if (startup) {
+        work.clear();
+        AppendLine(work, Clamp(int64_t{AppState.ElapsedSeconds} + 1), e.ActionKind, e.ParamText);
+        return;
+    }
+    AppendLine(work, DueSecondOf(e, secondsOfDay), e.ActionKind, e.ParamText);
+}
+
+// Reads the five fields of the entry at *position; false when it cannot be
+// held whole (the entry is then skipped, never cut).
+static bool ReadEntry(const char* text, size_t* position, ActionEntry* e) {
+    const char* fields[5];
+    for (const char*& f : fields) {
+        f = text + *position;
+        NextField(text, position);
+    }
+    e->TimingMode = TextToInt(fields[0]);
+    e->OffsetSeconds = Clamp(int64_t{TextToInt(fields[1])} * 60);
+    e->ActionKind = TextToInt(fields[3]);
+    const bool spec = CopyField(e->DaySpec, sizeof e->DaySpec, fields[2], kDaySpecMost);
+    const bool param = CopyField(e->ParamText, sizeof e->ParamText, fields[4], sizeof e->ParamText - 1);
+    return spec && param;
+}
+
+void LoadActions() {
+    char* section = nullptr;
+    const uint32_t length = ReadSettingSection(ACTION, &section);
+    if (length == 0 || section == nullptr) return;
+    // Zeros behind the section, so that an entry short of fields at its end
+    // reads them as empty instead of running past the text.
+    std::string text(section, length);
+    std::free(section);
+    text.append(8, '\0');
+    SplitAtTabs(text.data(), "\t", length);
+
+    std::string slot, timed;
+    bool slotTaken = false;  // the slot holds a restriction in force
+    // A flat run of fields: five of them make an entry, whatever line they came
+    // from; reading stops at an empty first field (the end, or a line that begins with a tab).
+    for (size_t pos = 0; pos < length && text[pos] != '\0';) {
+        ActionEntry e{};
+        const bool whole = ReadEntry(text.data(), &pos, &e);
+        if (!whole) continue;
+        SYSTEMTIME date;
+        OsGetLocalTime(&date);
+        if (e.ActionKind == Restriction) {
+            // A damaged timing must not power the PC off.
+            if (e.TimingMode < PeriodElapsed || e.TimingMode > TimeOfDay) continue;
+            const bool inForce = RestrictionInForce(&e, &date);
+            if (!DayMatches(e.DaySpec, sizeof e.DaySpec, date)) continue;
+            if (inForce) {
+                if (slotTaken) continue;
+                if (!LineFits(AppState.ElapsedSeconds + 1, e.ActionKind, e.ParamText)) continue;
+                AppendScheduleLine(slot, e, SecondsOfDay(date), true);
+                slotTaken = true;
+                continue;
+            }
+        } else {
+            const bool startup = !slotTaken && e.OffsetSeconds == 0 &&
+                                 (e.TimingMode == PeriodElapsed || (e.TimingMode == DayTotal && AppState.PeriodNumber == 1));
+            if (startup) {
+                if (DayMatches(e.DaySpec, sizeof e.DaySpec, date) &&
+                    LineFits(AppState.ElapsedSeconds + 1, e.ActionKind, e.ParamText))
+                    AppendScheduleLine(slot, e, SecondsOfDay(date), true);
+                continue;
+            }
+            if (!StillAhead(&e, &date) || !DayMatches(e.DaySpec, sizeof e.DaySpec, date)) continue;
+        }
+        if (!LineFits(DueSecondOf(e, SecondsOfDay(date)), e.ActionKind, e.ParamText)) continue;
+        AppendScheduleLine(timed, e, SecondsOfDay(date), false);
+    }
+
+    const std::string joined = slot + timed;
+    if (joined.empty()) return;
+    char* list = static_cast<char*>(std::malloc(joined.size() + 2));
+    if (list == nullptr) return;
+    list[0] = '\n';
+    std::memcpy(list + 1, joined.c_str(), joined.size() + 1);
+    std::lock_guard g(g_scheduleLock);
+    std::free(AppState.ScheduleList);
+    AppState.ScheduleList = list;
+}
+
+void PlanNextAction() {
+    std::lock_guard g(g_scheduleLock);
+    PlanLocked();
+}
+
+void TakeScheduleLine(char* list, const char* key, const char* lineEnd, char* out, size_t cap) {
+    if (out == nullptr || cap == 0) return;
+    out[0] = '\0';
+    if (list == nullptr) return;
+    const int a = FindText(1, list, key);
+    const int b = a > 0 ? FindText(a + 1, list, lineEnd) : 0;
+    if (a == 0 || b == 0 || a == b) return;
+    const size_t count = static_cast<size_t>(b - a);
+    if (count >= cap) return;  // cannot be: every line was made to fit
+    std::memcpy(out, list + a - 1, count);
+    out[count] = '\0';
+    // The rest of the list moves up over the line and its ending newline.
+    char* from = list + b;
+    std::memmove(list + a, from, std::strlen(from) + 1);
+}
+
+bool TakeDueLine(char* out, size_t cap) {
+    std::lock_guard g(g_scheduleLock);
+    char key[32];
+    FormatInto(key, sizeof key, "\n%d\t", static_cast<int>(AppState.NextActionDue));
+    TakeScheduleLine(AppState.ScheduleList, key, "\n", out, cap);
+    // Planned before the action runs, so that the ticks that follow do not start it again.
+    PlanLocked();
+    return out[0] != '\0';
+}
 
 int32_t NextActionDueNow() {
     std::lock_guard g(g_scheduleLock);
     return AppState.NextActionDue;
 }
 
-void RunDueAction() {}
-
 void FreeScheduleList() {
     std::lock_guard g(g_scheduleLock);
     std::free(AppState.ScheduleList);
     AppState.ScheduleList = nullptr;
+}
+
+std::string ScheduleListText() {
+    std::lock_guard g(g_scheduleLock);
+    return AppState.ScheduleList != nullptr ? std::string(AppState.ScheduleList) : std::string();
 }

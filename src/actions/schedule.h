@@ -1,13 +1,76 @@
 // The ACTION lines, the period's schedule and the due action.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "platform/platform.h"
+
+enum TimingMode : int32_t {
+    PeriodElapsed = 0,  // minutes from the start of the period
+    DayTotal = 1,       // minutes of today's use
+    TimeOfDay = 2,      // a clock time, minutes after midnight
+};
+
+enum ActionKind : int32_t {
+    Message = 0,
+    StatusBox = 1,
+    OptionWindow = 2,
+    Run = 3,
+    RunMinimized = 4,
+    RunMaximized = 5,
+    ShutDown = 6,
+    Restart = 7,
+    Hibernate = 8,
+    Standby = 9,
+    Restriction = 10,
+    Sound = 11,
+    CdTray = 12,
+    Colours = 13,
+    KeyPress = 14,
+    Fortune = 15,
+    Wallpaper = 16,
+    ScreenSaver = 17,
+    ScreenCapture = 18,
+};
+
+// The buffers of one line: its texts, and a list line with its leading newline.
+constexpr size_t kActionTextCap = 264;
+constexpr size_t kDaySpecMost = 261;  // a day-of-month list gets a comma at each end
+constexpr size_t kScheduleLineCap = 264;
+
+// One ACTION line while the schedule is built.
+struct ActionEntry {
+    int32_t TimingMode;
+    int32_t OffsetSeconds;
+    char DaySpec[kActionTextCap];
+    int32_t ActionKind;
+    char ParamText[kActionTextCap];
+};
+
+// Builds ScheduleList from the ACTION section for the period that begins.
 void LoadActions();
+// NextActionDue: the nearest due second ahead; the list is freed when nothing is left.
 void PlanNextAction();
 // NextActionDue, read under the schedule lock.
 int32_t NextActionDueNow();
+// Takes the line due at NextActionDue out of the list into out (empty when
+// there is none) and plans the next action, under one hold of the lock.
+bool TakeDueLine(char* out, size_t cap);
 // Body of the worker thread that performs the due action.
 void RunDueAction();
 // Frees ScheduleList and clears it, under the schedule lock.
 void FreeScheduleList();
+// A copy of the list as it stands (for the simulator and the tests).
+std::string ScheduleListText();
+
+// The pieces of the schedule.
+void SplitAtTabs(char* text, const char* tab, size_t length);
+void NextField(const char* text, size_t* position);
+// spec is a buffer of cap bytes and may get a comma at each end.
+bool DayMatches(char* spec, size_t cap, const SYSTEMTIME& date);
+bool StillAhead(ActionEntry* e, SYSTEMTIME* date);
+bool RestrictionInForce(ActionEntry* e, SYSTEMTIME* date);
+void AppendScheduleLine(std::string& work, const ActionEntry& e, int32_t secondsOfDay, bool startup);
+void TakeScheduleLine(char* list, const char* key, const char* lineEnd, char* out, size_t cap);

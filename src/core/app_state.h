@@ -1,6 +1,7 @@
 // AppState: the one global record of handles, counters, flags and copies of settings.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/platform.h"
@@ -95,6 +96,15 @@ struct AppStateRecord {
 };
 
 extern AppStateRecord AppState;
+
+// ElapsedSeconds is counted by the GUI thread and read by action workers as
+// they plan the next action: as one word, never torn.
+inline int32_t ElapsedSecondsNow() {
+    return std::atomic_ref<int32_t>(AppState.ElapsedSeconds).load(std::memory_order_relaxed);
+}
+inline void SetElapsedSeconds(int32_t seconds) {
+    std::atomic_ref<int32_t>(AppState.ElapsedSeconds).store(seconds, std::memory_order_relaxed);
+}
 
 // Every field back to zero, as at program start. The host desktop runs many
 // "processes" in one; each begins with this.

@@ -215,9 +215,28 @@ struct OsNotifyIconData {
 bool OsNotifyIcon(uint32_t action, const OsNotifyIconData& data);
 
 // ---- shell ------------------------------------------------------------------
-// ShellExecuteA without owner, default verb, empty parameters, no directory.
-void OsShellExecute(const char* file, int show);
+// ShellExecuteA without owner, default verb, no directory; args may be empty.
+void OsShellExecute(const char* file, const char* args, int show);
 
 // ---- message boxes ----------------------------------------------------------
 // MessageBoxA without owner; returns the button id.
 int OsMessageBox(const char* text, const char* caption, uint32_t flags);
+
+// ---- what scheduled actions do -------------------------------------------------
+// PlaySoundA(file, no module, flags).
+void OsPlaySound(const char* file, uint32_t flags);
+// Beep(hertz, milliseconds): waits until the tone has played.
+void OsBeep(uint32_t hertz, uint32_t milliseconds);
+// MessageBeep(type).
+void OsMessageBeep(uint32_t type);
+// mciSendCommandA with MCI_OPEN of a device type: the device's identifier in
+// *device; the MCI error number (0 when opened).
+uint32_t OsMciOpen(const char* deviceType, uint32_t flags, uint32_t* device);
+// mciSendCommandA of a command without parameters (MCI_SET with a door flag, MCI_CLOSE).
+uint32_t OsMciCommand(uint32_t device, uint32_t command, uint32_t flags);
+// SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path, SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE).
+bool OsSetWallpaper(const char* path);
+// PostMessageA(HWND_BROADCAST, message, wParam, lParam).
+bool OsBroadcastMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+// InvalidateRect of the whole window, with erase.
+void OsRedrawWindow(WindowHandle window);

@@ -105,3 +105,23 @@ constexpr uint32_t NIF_TIP = 0x4;
 
 // errors
 constexpr uint32_t ERROR_ALREADY_EXISTS = 183;
+
+// ---- scheduled actions ---------------------------------------------------------
+constexpr int SW_SHOWMINIMIZED = 2;
+constexpr uint32_t MB_ICONERROR = 0x10;
+constexpr uint32_t MB_ICONQUESTION = 0x20;
+constexpr uint32_t MB_ICONWARNING = 0x30;
+constexpr uint32_t SND_ASYNC = 0x0001;
+constexpr uint32_t SND_FILENAME = 0x00020000;
+constexpr uint32_t MCI_OPEN = 0x0803;
+constexpr uint32_t MCI_CLOSE = 0x0804;
+constexpr uint32_t MCI_SET = 0x080D;
+constexpr uint32_t MCI_OPEN_SHAREABLE = 0x0100;
+constexpr uint32_t MCI_OPEN_TYPE = 0x2000;
+constexpr uint32_t MCI_SET_DOOR_OPEN = 0x0100;
+constexpr uint32_t MCI_SET_DOOR_CLOSED = 0x0200;
+constexpr uint32_t WM_SYSCOMMAND = 0x0112;
+constexpr uintptr_t SC_SCREENSAVE = 0xF140;
+// Ours: a worker asks the status window to show the status box, and to take new colours.
+constexpr uint32_t WM_APP = 0x8000;
+constexpr uint32_t WM_APP_RECOLOUR = WM_APP + 1;  // wParam text colour, lParam background colour

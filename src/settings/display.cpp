@@ -95,4 +95,20 @@ int32_t ApplyDisplaySettings() {
     return mode;
 }
 
+void ApplyStatusColours(uint32_t textColour, uint32_t backgroundColour) {
+    AppState.TextColour = textColour;
+    AppState.BackgroundColour = backgroundColour;
+    // The new brush is in place before the old one goes.
+    BrushHandle old = AppState.BackgroundBrush;
+    AppState.BackgroundBrush = OsCreateSolidBrush(backgroundColour);
+    OsSetClassBackground(AppState.MainWindow, AppState.BackgroundBrush);
+    OsDeleteBrush(old);
+    OsRedrawWindow(AppState.MainWindow);
+    // Kept for the next start: one rewrite for both.
+    BeginSettingsTransaction();
+    WriteSettingInt(SETTING, key::cTxt, static_cast<int32_t>(textColour));
+    WriteSettingInt(SETTING, key::cBgd, static_cast<int32_t>(backgroundColour));
+    CommitSettingsTransaction();
+}
+
 void SeedRandom() { AppState.RandomSeed = OsGetTickCount(); }

@@ -213,7 +213,7 @@ void StartPeriod() {
         // begun all the same, and goes into the file once it can be stored.
         AppState.PendingStart = now;
         AppState.PendingStartTick = tick;
-        AppState.ElapsedSeconds = 0;
+        SetElapsedSeconds(0);
     }
     UpdateStatusText(1);
     OsSetTimer(AppState.MainWindow, 0, 1000);
@@ -229,7 +229,7 @@ bool RetryPendingStart() {
     // The period runs since its real start; the counters only catch up.
     const int32_t elapsed = AppState.ElapsedSeconds;
     const Begun begun = BeginPeriod(AppState.PendingStart, AppState.PendingStartTick);
-    AppState.ElapsedSeconds = elapsed;
+    SetElapsedSeconds(elapsed);
     if (begun != Begun::Committed) return false;
     AppState.StartPending = 0;
     return true;

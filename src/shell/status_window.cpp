@@ -1,6 +1,7 @@
 // StatusWindowProc: the status window's messages, routed to their handlers in two stages.
 #include "platform/winconst.h"
 #include "core/app_state.h"
+#include "settings/display.h"
 #include "shell/shell.h"
 
 namespace {
@@ -20,10 +21,10 @@ void OnCommand(uint32_t command) {
         case 1009: ShowStatusBox(); break;
         case 1010: ToggleTray(); break;
         case 1011: ConfirmExit(); break;
-        case 1012: OsShellExecute("setting.exe", SW_SHOW); break;
-        case 1013: OsShellExecute("help.html", SW_SHOWMAXIMIZED); break;
+        case 1012: OsShellExecute("setting.exe", "", SW_SHOW); break;
+        case 1013: OsShellExecute("help.html", "", SW_SHOWMAXIMIZED); break;
         case 1014: ShowVersion(); break;
-        case 1015: OsShellExecute("", SW_SHOWMAXIMIZED); break;  // the current directory: the program folder
+        case 1015: OsShellExecute("", "", SW_SHOWMAXIMIZED); break;  // the current directory: the program folder
         case 1016: OpenLatestVersionPage(); break;
         default: break;
     }
@@ -73,6 +74,9 @@ intptr_t StatusWindowProc(WindowHandle window, uint32_t message, uintptr_t wPara
             return 0;
         case WM_TIMER:
             OnTick();
+            return 0;
+        case WM_APP_RECOLOUR:
+            ApplyStatusColours(static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam));
             return 0;
         case WM_LBUTTONDOWN:
             OnLeftClick(wParam, LowWord(lParam), HighWord(lParam));

@@ -45,7 +45,7 @@ void OnTick() {
 }
 
 void UpdateStatusText(int mode) {
-    if (mode != 0) AppState.ElapsedSeconds = WrappingSum(AppState.ElapsedSeconds, 1);
+    if (mode != 0) SetElapsedSeconds(WrappingSum(AppState.ElapsedSeconds, 1));
     const int32_t e = AppState.ElapsedSeconds;
     const int32_t t = WrappingSum(e, AppState.TodayUsedSeconds);
     const int layout = mode != 0 ? AppState.StatusLayout : 0;

@@ -129,5 +129,5 @@ void OpenLatestVersionPage() {
     char address[kPathCap];
     ReadSettingText(SETTING, key::VerUrl, def::VerUrl, address, sizeof address);
     if (!IsWebAddress(address)) FormatInto(address, sizeof address, "%s", def::VerUrl);
-    OsShellExecute(address, SW_SHOWMAXIMIZED);
+    OsShellExecute(address, "", SW_SHOWMAXIMIZED);
 }

@@ -5,7 +5,7 @@
 
 void BeginPeriodCounters(const SYSTEMTIME& now, DayState state) {
     WriteSettingInt(AVERAGE, key::SttFt, ToSecondStamp(now));
-    AppState.ElapsedSeconds = 0;
+    SetElapsedSeconds(0);
     if (state == SameStatDay) {
         AppState.TodayUsedSeconds = ReadSettingInt(AVERAGE, key::TdyUse, 0);
         AddSettingInt(AVERAGE, key::TdyFrq, 1);

@@ -167,7 +167,7 @@ TEST_P(ShellCommandTest, OpensWhatTheEntryNames) {
     HostSendToMain(WM_COMMAND, c.id, 0);
     auto opened = EffectsOf("open");
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].fields, (std::vector<std::string>{c.opened, std::to_string(c.show)}));
+    EXPECT_EQ(opened[0].fields, (std::vector<std::string>{c.opened, "", std::to_string(c.show)}));
     EXPECT_TRUE(HostProgramRunning());
 }
 

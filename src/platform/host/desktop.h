@@ -92,6 +92,12 @@ void HostSendToMain(uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Same, to any window.
 void HostDeliver(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
+// Action workers run beside the program's thread instead of being joined at
+// once (for ThreadSanitizer runs); HostJoinWorkers waits for those running.
+// A process that ends joins its workers first.
+void HostRunWorkersConcurrently(bool concurrent);
+void HostJoinWorkers();
+
 // ---- input ----------------------------------------------------------------------
 // The next message box is answered with this button id (IDOK, IDYES, ...).
 void HostQueueAnswer(int button);

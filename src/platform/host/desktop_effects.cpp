@@ -92,6 +92,47 @@ int OsMessageBox(const char* text, const char* caption, uint32_t flags) {
     return answer;
 }
 
-void OsShellExecute(const char* file, int show) {
-    HostRecordEffect("open", {file ? file : "", std::to_string(show)});
+void OsShellExecute(const char* file, const char* args, int show) {
+    HostRecordEffect("open", {file ? file : "", args ? args : "", std::to_string(show)});
 }
+
+namespace {
+std::string Hex(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", value);
+    return text;
+}
+}  // namespace
+
+void OsPlaySound(const char* file, uint32_t flags) { HostRecordEffect("sound", {file ? file : "", Hex(flags)}); }
+
+void OsBeep(uint32_t hertz, uint32_t milliseconds) {
+    HostRecordEffect("beep", {std::to_string(hertz), std::to_string(milliseconds)});
+}
+
+void OsMessageBeep(uint32_t type) { HostRecordEffect("msgbeep", {Hex(type)}); }
+
+// The simulated PC has no CD drive: every command fails as MCI does without one.
+constexpr uint32_t kMciNoDevice = 263;  // MCIERR_INVALID_DEVICE_NAME
+
+uint32_t OsMciOpen(const char* deviceType, uint32_t flags, uint32_t* device) {
+    *device = 0;
+    HostRecordEffect("mci", {"open", deviceType ? deviceType : "", Hex(flags)}, std::to_string(kMciNoDevice));
+    return kMciNoDevice;
+}
+
+uint32_t OsMciCommand(uint32_t device, uint32_t command, uint32_t flags) {
+    HostRecordEffect("mci", {Hex(command), std::to_string(device), Hex(flags)}, std::to_string(kMciNoDevice));
+    return kMciNoDevice;
+}
+
+bool OsSetWallpaper(const char* path) {
+    HostRecordEffect("wallpaper", {path ? path : ""});
+    return true;
+}
+
+bool OsBroadcastMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    HostRecordEffect("broadcast", {Hex(message), Hex(static_cast<uint32_t>(wParam)), std::to_string(lParam)});
+    return true;
+}
+

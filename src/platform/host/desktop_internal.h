@@ -114,5 +114,7 @@ void Post(int window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 intptr_t CallProc(int window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 Window* FindWindowRecord(WindowHandle handle);
 std::string Convert(const std::string& in, const char* to, const char* from);
+bool ConcurrentWorkers();
+void StartConcurrentWorker(void (*body)());
 
 }  // namespace hostdesk

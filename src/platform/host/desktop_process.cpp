@@ -45,7 +45,29 @@ void ResumeProgram() {
 }
 
 // The process is gone: everything it owned goes with it.
+// Workers that run beside the program (HostRunWorkersConcurrently).
+std::mutex g_workersLock;
+std::vector<std::thread> g_workers;
+bool g_concurrentWorkers = false;
+
+bool ConcurrentWorkers() {
+    std::lock_guard g(g_workersLock);
+    return g_concurrentWorkers;
+}
+
+void StartConcurrentWorker(void (*body)()) {
+    std::lock_guard g(g_workersLock);
+    g_workers.emplace_back([body] {
+        try {
+            body();
+        } catch (...) {
+            // The process ended while the worker ran: the worker ends with it.
+        }
+    });
+}
+
 void ForgetProcessState() {
+    HostJoinWorkers();
     std::lock_guard g(g_lock);
     g_windows.clear();
     g_topOrder.clear();
@@ -205,6 +227,10 @@ void OsExitProcess(uint32_t code) { throw ProcessEnd{code}; }
 // deterministic; it still runs on a thread of its own, as on Windows.
 bool OsStartThread(void (*body)()) {
     HostRecordEffect("thread", {});
+    if (ConcurrentWorkers()) {
+        StartConcurrentWorker(body);
+        return true;
+    }
     std::exception_ptr failure;
     std::thread worker([body, &failure] {
         try {
@@ -259,4 +285,18 @@ bool OsPumpMessage() {
     if (m.quit) return false;
     CallProc(m.window, m.message, m.wParam, m.lParam);
     return true;
+}
+
+void HostRunWorkersConcurrently(bool concurrent) {
+    std::lock_guard g(g_workersLock);
+    g_concurrentWorkers = concurrent;
+}
+
+void HostJoinWorkers() {
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard g(g_workersLock);
+        workers.swap(g_workers);
+    }
+    for (std::thread& w : workers) w.join();
 }

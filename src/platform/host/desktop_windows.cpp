@@ -429,3 +429,8 @@ intptr_t OsColourStatic(uintptr_t deviceContext, uint32_t textColour, uint32_t b
     (void)backgroundColour;
     return reinterpret_cast<intptr_t>(brush);
 }
+
+void OsRedrawWindow(WindowHandle window) {
+    // The simulated window has no pixels of its own: what it shows is its records.
+    (void)window;
+}

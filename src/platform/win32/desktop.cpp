@@ -231,7 +231,9 @@ intptr_t OsColourStatic(uintptr_t deviceContext, uint32_t textColour, uint32_t b
     return reinterpret_cast<intptr_t>(brush);
 }
 
-void OsShellExecute(const char* file, int show) { ShellExecuteA(nullptr, nullptr, file, "", nullptr, show); }
+void OsShellExecute(const char* file, const char* args, int show) {
+    ShellExecuteA(nullptr, nullptr, file, args, nullptr, show);
+}
 
 int OsMessageBox(const char* text, const char* caption, uint32_t flags) {
     return MessageBoxA(nullptr, text, caption, flags);
