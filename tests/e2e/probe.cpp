@@ -541,12 +541,25 @@ int CmdHold(const std::wstring& path, int seconds) {
     return 0;
 }
 
+// Started by the program (a Run line of the schedule): leaves its arguments
+// in a file of the current folder, so a case can see it was started and how.
+int CmdMark(const std::vector<std::wstring>& words) {
+    std::string text;
+    for (size_t i = 1; i < words.size(); ++i) text += (i > 1 ? " " : "") + ToUtf8(words[i]);
+    HANDLE file = CreateFileW(words[0].c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 1;
+    DWORD done = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &done, nullptr);
+    CloseHandle(file);
+    return 0;
+}
+
 int Usage() {
     Error("%s",
           "usage: probe list | wait NAME SECONDS | gone NAME SECONDS | text WINDOW ID |"
           " send WINDOW MSG WPARAM LPARAM | post WINDOW MSG WPARAM LPARAM |"
           " press CAPTION BUTTON [SECONDS] | msgbox CAPTION [SECONDS] | kill PID | acp |"
-          " menu SECONDS | workarea | tray WINDOW ID | hold FILE SECONDS");
+          " menu SECONDS | workarea | tray WINDOW ID | hold FILE SECONDS | mark FILE WORDS...");
     return 2;
 }
 
@@ -568,6 +581,7 @@ int Run(const std::vector<std::wstring>& a) {
     if (cmd == L"menu" && rest.size() <= 1) return CmdMenu(ParseSeconds(arg(0), 10));
     if (cmd == L"workarea" && rest.empty()) return CmdWorkArea();
     if (cmd == L"tray" && rest.size() == 2) return CmdTray(rest[0], rest[1]);
+    if (cmd == L"mark" && !rest.empty()) return CmdMark(rest);
     if (cmd == L"hold" && rest.size() == 2) return CmdHold(rest[0], static_cast<int>(ParseSeconds(rest[1], 10)));
     if (cmd == L"acp" && rest.empty()) {
         g_out += "acp\t" + IntText(GetACP()) + "\n";

@@ -21,7 +21,8 @@ shift
 
 ALL_CASES=(no_settings ver_30500 ver_30700 first_run second_instance status_text exit_command killed_restart
            window_layout0 window_layout3 window_layout6 window_translucent window_right_bottom tray_only
-           menu_entries help_page daily_report month_archive held_settings)
+           menu_entries help_page daily_report month_archive held_settings
+           schedule_message schedule_run schedule_colours)
 
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${ALL_CASES[@]}"
@@ -420,6 +421,46 @@ case_held_settings() {
   for i in $(seq 1 100); do grep -q '^held' "$held" 2>/dev/null && break; sleep 0.1; done
   grep -q '^held' "$held" || { fail "the probe could not hold vellumar.ini"; return 1; }
   refused_start "$TEXT_UNREADABLE"
+}
+
+# ---- the schedule -----------------------------------------------------------------------
+TAB=$'\t'
+
+# a Message line at 0 minutes: its box captioned "メッセージ" at the first tick.
+case_schedule_message() {
+  write_ini '[SETTING]' 'Ver=30600' '[ACTION]' "0${TAB}0${TAB}${TAB}0${TAB}おはようございやす、ダンナ。"
+  start_program -s
+  wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
+  expect_msgbox "メッセージ" 'おはようございやす、ダンナ。' "$LAST_PID" || return 1
+  take_shot
+  press_ok "メッセージ"
+}
+
+# a Run line starts a program of ours with its arguments, in the program folder.
+case_schedule_run() {
+  cp "$PROBE" "$DIR/probe.exe"
+  write_ini '[SETTING]' 'Ver=30600' '[ACTION]' "0${TAB}0${TAB}${TAB}3${TAB}probe.exe\"mark marker.txt started by the schedule"
+  start_program -s
+  wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
+  wait_file marker.txt 20 || return 1
+  take_shot
+  [ "$(cat "$DIR/marker.txt")" = "started by the schedule" ] || { fail "marker.txt holds \"$(cat "$DIR/marker.txt")\""; return 1; }
+}
+
+# a Colours line recolours the window: red text on white, and keeps the colours.
+case_schedule_colours() {
+  write_ini '[SETTING]' 'Ver=30600' 'wDsp=3' '[ACTION]' "0${TAB}0${TAB}${TAB}13${TAB}255,16777215"
+  start_program -s
+  wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
+  wait_ini SETTING cBgd 20 || return 1
+  expect_ini SETTING cTxt 255 || return 1
+  expect_ini SETTING cBgd 16777215 || return 1
+  sleep 1
+  take_shot
+  local pixel
+  pixel=$(convert "$E2E/shots/$CASE.png" -crop 1x1+120+55 -depth 8 txt:- 2>>"$LOG" | tail -1)
+  note "pixel at 120,55: $pixel"
+  [[ $pixel == *"#FFFFFF"* ]] || { fail "the window's background is not white: $pixel"; return 1; }
 }
 
 # the status window: class NORMAL0, title Vellumar, a WS_POPUP tool window with the status text control.
