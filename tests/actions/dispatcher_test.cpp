@@ -34,7 +34,7 @@ protected:
         return out;
     }
     static std::string Time(const SYSTEMTIME& t) {
-        char text[16];
+        char text[32];
         std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.wHour, t.wMinute, t.wSecond);
         return text;
     }
