@@ -240,3 +240,11 @@ bool OsSetWallpaper(const char* path);
 bool OsBroadcastMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
 // InvalidateRect of the whole window, with erase.
 void OsRedrawWindow(WindowHandle window);
+
+// ---- cryptography: Windows' bcrypt, OpenSSL on the host --------------------------
+// PBKDF2 with HMAC-SHA256 (BCryptDeriveKeyPBKDF2): keyLength bytes into key;
+// false when the platform could not derive them.
+bool OsPbkdf2Sha256(const uint8_t* password, size_t passwordLength, const uint8_t* salt, size_t saltLength,
+                    uint32_t iterations, uint8_t* key, size_t keyLength);
+// Random bytes from the system's generator (BCryptGenRandom); false when none could be had.
+bool OsRandomBytes(uint8_t* out, size_t length);

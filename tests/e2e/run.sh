@@ -22,7 +22,7 @@ shift
 ALL_CASES=(no_settings ver_30500 ver_30700 first_run second_instance status_text exit_command killed_restart
            window_layout0 window_layout3 window_layout6 window_translucent window_right_bottom tray_only
            menu_entries help_page daily_report month_archive held_settings
-           schedule_message schedule_run schedule_colours)
+           schedule_message schedule_run schedule_colours crypto_vectors)
 
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${ALL_CASES[@]}"
@@ -421,6 +421,15 @@ case_held_settings() {
   for i in $(seq 1 100); do grep -q '^held' "$held" 2>/dev/null && break; sleep 0.1; done
   grep -q '^held' "$held" || { fail "the probe could not hold vellumar.ini"; return 1; }
   refused_start "$TEXT_UNREADABLE"
+}
+
+# the program's own key derivation (bcrypt under Wine) against the published vectors, and how
+# long one password check takes at the stored count.
+case_crypto_vectors() {
+  local out
+  out=$(cd "$E2E/cwd" && wine "$BUILD/crypto_check.exe" 100000 2>>"$LOG") || { fail "crypto_check: $out"; return 1; }
+  note "$out"
+  printf '%s\n' "$out" | grep -q '^check	100000	' || { fail "no timing line"; return 1; }
 }
 
 # ---- the schedule -----------------------------------------------------------------------
