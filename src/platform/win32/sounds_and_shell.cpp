@@ -1,4 +1,4 @@
-// The win32 backend of what scheduled actions do: sounds, the CD door, the wallpaper, broadcasts, repaints.
+// The win32 backend of the simple scheduled actions: sounds, the CD door, the wallpaper, broadcasts, repaints.
 #include "platform/win32/win.h"
 
 #include <mmsystem.h>
