@@ -131,7 +131,7 @@ void TellFortune() {
 
 void RunDueAction() {
     // A restriction in force turns every due action into its forced end.
-    if (AppState.RestrictState != 0) {
+    if (RestrictStateNow() != 0) {
         PowerAction(8, 0);
         return;
     }

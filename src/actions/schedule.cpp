@@ -283,6 +283,11 @@ int32_t NextActionDueNow() {
     return AppState.NextActionDue;
 }
 
+void SetNextActionDue(int32_t due) {
+    std::lock_guard g(g_scheduleLock);
+    AppState.NextActionDue = due;
+}
+
 void FreeScheduleList() {
     std::lock_guard g(g_scheduleLock);
     std::free(AppState.ScheduleList);

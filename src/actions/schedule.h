@@ -53,8 +53,9 @@ struct ActionEntry {
 void LoadActions();
 // NextActionDue: the nearest due second ahead; the list is freed when nothing is left.
 void PlanNextAction();
-// NextActionDue, read under the schedule lock.
+// NextActionDue, read and set under the schedule lock.
 int32_t NextActionDueNow();
+void SetNextActionDue(int32_t due);
 // Takes the line due at NextActionDue out of the list into out (empty when
 // there is none) and plans the next action, under one hold of the lock.
 bool TakeDueLine(char* out, size_t cap);

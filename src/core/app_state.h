@@ -106,6 +106,14 @@ inline void SetElapsedSeconds(int32_t seconds) {
     std::atomic_ref<int32_t>(AppState.ElapsedSeconds).store(seconds, std::memory_order_relaxed);
 }
 
+// RestrictState is set by an action worker and read by the GUI thread: as one byte.
+inline uint8_t RestrictStateNow() {
+    return std::atomic_ref<uint8_t>(AppState.RestrictState).load(std::memory_order_relaxed);
+}
+inline void SetRestrictState(uint8_t state) {
+    std::atomic_ref<uint8_t>(AppState.RestrictState).store(state, std::memory_order_relaxed);
+}
+
 // Every field back to zero, as at program start. The host desktop runs many
 // "processes" in one; each begins with this.
 void ResetAppState();

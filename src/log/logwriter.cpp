@@ -20,7 +20,7 @@ const char* StartKindText() {
 }
 
 const char* EndKindText(uint8_t reason) {
-    if (AppState.RestrictState != 0) return "制限";
+    if (RestrictStateNow() != 0) return "制限";
     if (AppState.EndedBySchedule) return "スケ";
     switch (reason) {
         case EndCheckpoint: return "異常";
@@ -36,7 +36,7 @@ const char* EndKindText(uint8_t reason) {
 // nothing special on the way) goes without its kinds.
 bool KindsShown(uint8_t reason) {
     return AppState.LZero == 1 || reason == EndCheckpoint || reason >= EndByUser || AppState.ResumedStart ||
-           AppState.ManualStart || AppState.ReleasedByPassword || AppState.RestrictState != 0 ||
+           AppState.ManualStart || AppState.ReleasedByPassword || RestrictStateNow() != 0 ||
            AppState.EndedBySchedule || AppState.ClockStart;
 }
 

@@ -73,7 +73,7 @@ void ResumePeriod() {
 }
 
 void OnPowerEvent(uintptr_t event) {
-    if (AppState.RestrictState == 0 && AppState.EndOnSuspend) {
+    if (RestrictStateNow() == 0 && AppState.EndOnSuspend) {
         if (event == PBT_APMSUSPEND && AppState.PauseReason == 0) EndPeriod(EndSuspend);
         else if (event == PBT_APMRESUMEAUTOMATIC && AppState.PauseReason == EndSuspend) ResumePeriod();
     } else if (event == PBT_APMRESUMEAUTOMATIC) {
@@ -82,7 +82,7 @@ void OnPowerEvent(uintptr_t event) {
 }
 
 int CheckScreenSaver() {
-    if (!AppState.EndOnScreenSaver || AppState.RestrictState != 0) return 0;
+    if (!AppState.EndOnScreenSaver || RestrictStateNow() != 0) return 0;
     if (AppState.PauseReason != 0 && AppState.PauseReason != EndScreenSaver) return 0;
     const bool running = OsScreenSaverRunning();
     if (running && AppState.PauseReason == 0) {

@@ -87,7 +87,7 @@ void OnRightClick(uintptr_t keys, int x, int y) {
     (void)keys;
     (void)x;
     (void)y;
-    if (AppState.RestrictState == 0) {
+    if (RestrictStateNow() == 0) {
         ShowTrayMenu();
         return;
     }
@@ -99,7 +99,7 @@ void OnRightClick(uintptr_t keys, int x, int y) {
 void OnLeftClick(uintptr_t keys, int x, int y) {
     (void)keys;
     (void)y;
-    if (AppState.RestrictState != 0) return;
+    if (RestrictStateNow() != 0) return;
     if (static_cast<int16_t>(x) < AppState.DragZoneWidth && AppState.DragToMove) {
         // Let the system move the window as if its caption were dragged.
         OsReleaseCapture();
