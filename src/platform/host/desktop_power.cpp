@@ -1,6 +1,7 @@
 // Power requests and keys on the simulated desktop: the shutdown privilege, wake-up timers, sleep, the session's end, SendInput.
 #include "platform/host/desktop_internal.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -182,7 +183,8 @@ bool OsSetWaitableTimer(KernelHandle timer, int64_t dueTime, bool resume) {
         if (it != g_wakeTimers.end()) {
             ok = true;
             // Negative: relative, in 100 ns units. An absolute time (a FILETIME) is armed but never wakes here.
-            it->second = {dueTime < 0, resume, dueTime < 0 ? g_wallMs + (-dueTime) / 10'000 : 0};
+            const bool relative = dueTime < 0 && dueTime != INT64_MIN;  // INT64_MIN has no positive twin
+            it->second = {relative, resume, relative ? g_wallMs + (-dueTime) / 10'000 : 0};
         }
     }
     HostRecordEffect("waketimer", {std::to_string(dueTime), resume ? "1" : "0"}, ok ? "1" : "0");
