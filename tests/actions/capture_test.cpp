@@ -11,6 +11,7 @@
 #include "actions/bitmap_file.h"
 #include "platform/host/desktop.h"
 #include "platform/host/host_files.h"
+#include "sim/sim.h"
 #include "support/desktop_fixture.h"
 
 namespace fs = std::filesystem;
@@ -255,6 +256,21 @@ TEST_F(CaptureTest, TheHeaderHelpersFollowTheFormat) {
     const std::array<uint8_t, 14> h = BitmapFileHeader(6'220'800, 24);
     const std::array<uint8_t, 14> expected = {'B', 'M', 0x36, 0xEC, 0x5E, 0x00, 0, 0, 0, 0, 54, 0, 0, 0};
     EXPECT_EQ(h, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// The lines the simulator prints for a capture written and one lost.
+TEST_F(CaptureTest, TheSimulatorShowsTheNameAndTheSize) {
+    HostSetScreen(8, 50);
+    Capture("C:\\caps\\");
+    Capture("C:\\nowhere");
+    const std::vector<HostEffect> captures = EffectsOf("capture");
+    ASSERT_EQ(captures.size(), 2u);
+    EXPECT_EQ(FormatEffect(captures[0]), "2024-05-03 09:05:03 capture \"C:\\\\caps\\\\\\\\240503-090503.bmp\" \"1254\"");
+    EXPECT_EQ(FormatEffect(captures[1]), "2024-05-03 09:05:03 capture \"C:\\\\nowhere\\\\240503-090503.bmp\" \"0\" -> failed");
 }
 
 }  // namespace

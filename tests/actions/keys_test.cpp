@@ -8,6 +8,7 @@
 
 #include "actions/actions.h"
 #include "platform/host/desktop.h"
+#include "sim/sim.h"
 #include "support/desktop_fixture.h"
 
 namespace {
@@ -97,6 +98,19 @@ TEST_F(KeysTest, ABufferWithoutRoomForThePrefixSendsNothing) {
     SendKeyPress(two, sizeof two);
     EXPECT_STREQ(two, "1");
     EXPECT_TRUE(EffectsOf("key").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The line the simulator prints for the key press.
+TEST_F(KeysTest, TheSimulatorShowsBothRecords) {
+    char text[264] = "1B";
+    SendKeyPress(text, sizeof text);
+    ASSERT_EQ(EffectsOf("key").size(), 1u);
+    EXPECT_EQ(FormatEffect(EffectsOf("key")[0]),
+              "2024-05-03 09:05:03 key \"0x1B\" \"0x1\" \"0x1\" \"0x1B\" \"0x1\" \"0x3\" -> 2");
 }
 
 }  // namespace
