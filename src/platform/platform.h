@@ -248,3 +248,108 @@ bool OsPbkdf2Sha256(const uint8_t* password, size_t passwordLength, const uint8_
                     uint32_t iterations, uint8_t* key, size_t keyLength);
 // Random bytes from the system's generator (BCryptGenRandom); false when none could be had.
 bool OsRandomBytes(uint8_t* out, size_t length);
+// ---- power actions: the shutdown privilege, the wake-up timer, sleep and the session's end ----
+struct OsKernelObjectTag;
+// A token or a waitable timer, closed with OsCloseHandle.
+using KernelHandle = OsKernelObjectTag*;
+// A LUID, the system's local number of a privilege.
+struct OsLuid {
+    uint32_t lowPart;
+    int32_t highPart;
+};
+// TOKEN_PRIVILEGES with room for one privilege: 16 bytes, as Windows lays it out.
+struct OsTokenPrivileges {
+    uint32_t privilegeCount;
+    OsLuid luid;
+    uint32_t attributes;
+};
+// OpenProcessToken of the current process (GetCurrentProcess) with that
+// access; null when the token cannot be opened.
+KernelHandle OsOpenProcessToken(uint32_t access);
+// LookupPrivilegeValueA on the local system.
+bool OsLookupPrivilegeValue(const char* name, OsLuid* out);
+// AdjustTokenPrivileges without disabling the others; previous gets the old
+// state (previousSize bytes of room). lastError is GetLastError() right after
+// the call: a call that succeeds may still not have assigned the privilege.
+bool OsAdjustTokenPrivileges(KernelHandle token, const OsTokenPrivileges& privileges, OsTokenPrivileges* previous,
+                             uint32_t previousSize, uint32_t* lastError);
+// CreateWaitableTimerA: unnamed, auto-reset (synchronization) timer; null on failure.
+KernelHandle OsCreateWaitableTimer();
+// SetWaitableTimer once (no period, no completion routine); dueTime in 100 ns
+// units, negative for a time relative to now; resume: it wakes the computer.
+bool OsSetWaitableTimer(KernelHandle timer, int64_t dueTime, bool resume);
+// SetSystemPowerState: returns once the computer has woken again, or at once when refused.
+bool OsSetSystemPowerState(bool suspend, bool force);
+// ExitWindowsEx: starts the end of the Windows session and returns at once.
+bool OsExitWindowsEx(uint32_t flags, uint32_t reason);
+void OsCloseHandle(KernelHandle handle);
+
+// ---- key sending ----------------------------------------------------------------
+// INPUT of type INPUT_KEYBOARD as 32-bit Windows lays it out: 28 bytes.
+struct OsKeyboardInput {
+    uint32_t type;
+    uint16_t virtualKey;
+    uint16_t scanCode;
+    uint32_t flags;
+    uint32_t time;
+    uint32_t extraInfo;  // ULONG_PTR, 32 bits on the program's platform
+    uint32_t padding[2]; // the rest of the INPUT union (its mouse record is the largest)
+};
+static_assert(sizeof(OsKeyboardInput) == 28, "INPUT is 28 bytes on 32-bit Windows");
+// MapVirtualKeyA.
+uint32_t OsMapVirtualKey(uint32_t code, uint32_t mapType);
+// SendInput of count records of recordSize bytes; the number of events inserted.
+uint32_t OsSendInput(uint32_t count, const OsKeyboardInput* records, int recordSize);
+
+// ---- the screen copy and device-independent bitmaps ----------------------------
+struct OsDeviceContextTag;
+struct OsGdiObjectTag;
+using DeviceContextHandle = OsDeviceContextTag*;
+// A bitmap, or whatever SelectObject hands back.
+using GdiObjectHandle = OsGdiObjectTag*;
+// What GetObjectA tells of a bitmap (the BITMAP fields that count).
+struct OsBitmapFacts {
+    int32_t width;
+    int32_t height;
+    int32_t widthBytes;
+    uint16_t planes;
+    uint16_t bitsPerPixel;
+};
+// BITMAPINFOHEADER, 40 bytes.
+struct OsBitmapInfoHeader {
+    uint32_t size;
+    int32_t width;
+    int32_t height;
+    uint16_t planes;
+    uint16_t bitCount;
+    uint32_t compression;
+    uint32_t sizeImage;
+    int32_t xPelsPerMeter;
+    int32_t yPelsPerMeter;
+    uint32_t clrUsed;
+    uint32_t clrImportant;
+};
+static_assert(sizeof(OsBitmapInfoHeader) == 40, "BITMAPINFOHEADER is 40 bytes");
+// BITMAPINFO with room for the largest colour table (256 entries).
+struct OsBitmapInfo {
+    OsBitmapInfoHeader header;
+    uint32_t colours[256];
+};
+// GetDC (null window: the whole screen) and ReleaseDC.
+DeviceContextHandle OsGetDC(WindowHandle window);
+void OsReleaseDC(WindowHandle window, DeviceContextHandle dc);
+DeviceContextHandle OsCreateCompatibleDC(DeviceContextHandle dc);
+void OsDeleteDC(DeviceContextHandle dc);
+GdiObjectHandle OsCreateCompatibleBitmap(DeviceContextHandle dc, int32_t width, int32_t height);
+// SelectObject: the object it replaces.
+GdiObjectHandle OsSelectObject(DeviceContextHandle dc, GdiObjectHandle object);
+void OsDeleteObject(GdiObjectHandle object);
+bool OsStretchBlt(DeviceContextHandle to, int32_t x, int32_t y, int32_t w, int32_t h, DeviceContextHandle from,
+                  int32_t fromX, int32_t fromY, int32_t fromW, int32_t fromH, uint32_t rop);
+// GetObjectA of a bitmap.
+bool OsGetBitmapFacts(GdiObjectHandle bitmap, OsBitmapFacts* out);
+// GetDIBits: rows first .. first + count - 1; bits null fills in only the
+// header (image size) and the colour table. The number of rows copied (with
+// bits null: nonzero on success).
+int OsGetDIBits(DeviceContextHandle dc, GdiObjectHandle bitmap, uint32_t first, uint32_t count, void* bits,
+                OsBitmapInfo* info, uint32_t usage);

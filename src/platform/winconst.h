@@ -125,3 +125,20 @@ constexpr uintptr_t SC_SCREENSAVE = 0xF140;
 // Ours: a worker asks the status window to show the status box, and to take new colours.
 constexpr uint32_t WM_APP = 0x8000;
 constexpr uint32_t WM_APP_RECOLOUR = WM_APP + 1;  // wParam text colour, lParam background colour
+// ---- power actions, key sending and the screen capture ----
+constexpr uint32_t WM_QUERYENDSESSION = 0x0011;
+constexpr uint32_t TOKEN_ADJUST_PRIVILEGES = 0x0020;
+constexpr uint32_t TOKEN_QUERY = 0x0008;
+constexpr uint32_t SE_PRIVILEGE_ENABLED = 0x2;
+constexpr uint32_t ERROR_NOT_ALL_ASSIGNED = 1300;
+constexpr uint32_t EWX_REBOOT = 0x2;
+constexpr uint32_t EWX_POWEROFF = 0x8;
+constexpr uint32_t INPUT_KEYBOARD = 1;
+constexpr uint32_t KEYEVENTF_EXTENDEDKEY = 0x1;
+constexpr uint32_t KEYEVENTF_KEYUP = 0x2;
+constexpr uint32_t MAPVK_VK_TO_VSC = 0;
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
+constexpr uint32_t SRCCOPY = 0x00CC0020;
+constexpr uint32_t DIB_RGB_COLORS = 0;
+constexpr uint32_t BI_RGB = 0;

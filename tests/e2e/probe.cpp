@@ -15,6 +15,8 @@
 //   item    POSITION ID TEXT           (a separator has id 0 and the text "-")
 //   workarea LEFT,TOP,RIGHT,BOTTOM
 //   tray    HWND ID 1|0                (whether the shell holds that window's icon)
+//   keys    HWND                       (the key window is up and has the focus)
+//   bmp     WIDTH HEIGHT BITS FILESIZE OFFSET IMAGESIZE SCREENW SCREENH
 //   error   MESSAGE                    (on stderr)
 //
 // Exit status: 0 success, 1 nothing found / timed out, 2 bad usage.
@@ -554,12 +556,102 @@ int CmdMark(const std::vector<std::wstring>& words) {
     return 0;
 }
 
+// ---- keys and bitmaps: what the key press and the screen capture actions did ----
+
+HANDLE g_keyLog = INVALID_HANDLE_VALUE;
+
+LRESULT CALLBACK KeyWindowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) {
+        // One line a key event, written at once so that a reader sees it while the window lives on.
+        const bool up = message == WM_KEYUP || message == WM_SYSKEYUP;
+        char line[96];
+        snprintf(line, sizeof line, "%s\t0x%02X\t0x%02X\t%d\r\n", up ? "up" : "down", (unsigned)wParam,
+                 (unsigned)((lParam >> 16) & 0xFF), (int)((lParam >> 24) & 1));
+        DWORD done = 0;
+        WriteFile(g_keyLog, line, (DWORD)strlen(line), &done, nullptr);
+        return 0;
+    }
+    if (message == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProcW(h, message, wParam, lParam);
+}
+
+// A window of ours that takes the focus and writes every key it receives to
+// FILE ("down|up VK SCAN EXTENDED" a line), for SECONDS.
+int CmdKeys(const std::wstring& path, double seconds) {
+    g_keyLog = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (g_keyLog == INVALID_HANDLE_VALUE) {
+        Error("cannot create %s", ToUtf8(path));
+        return 1;
+    }
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = KeyWindowProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"ProbeKeys";
+    wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    RegisterClassW(&wc);
+    HWND w = CreateWindowExW(WS_EX_TOPMOST, L"ProbeKeys", L"probe keys", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 300,
+                             300, 120, nullptr, nullptr, wc.hInstance, nullptr);
+    if (!w) {
+        Error("%s", "cannot create the key window");
+        return 1;
+    }
+    SetForegroundWindow(w);
+    SetFocus(w);
+    g_out += "keys\t" + HandleText(w) + "\n";
+    FlushOut();
+    const DWORD end = GetTickCount() + (DWORD)(seconds * 1000);
+    SetTimer(w, 1, 100, nullptr);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (msg.message == WM_TIMER && (LONG)(GetTickCount() - end) >= 0) break;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    DestroyWindow(w);
+    CloseHandle(g_keyLog);
+    return 0;
+}
+
+uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | ((uint32_t)p[3] << 24); }
+
+// Reads a bitmap file's headers and says whether they are those of a capture of
+// this screen: "BM", 24 bits, no compression, pixels at 54, the screen's width
+// and height (bottom row first), rows padded to 4 bytes, sizes that add up.
+int CmdBmp(const std::wstring& path) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) {
+        Error("cannot open %s", ToUtf8(path));
+        return 1;
+    }
+    unsigned char h[54] = {};
+    DWORD got = 0;
+    ReadFile(f, h, sizeof h, &got, nullptr);
+    const DWORD size = GetFileSize(f, nullptr);
+    CloseHandle(f);
+    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    const int32_t width = (int32_t)Le32(h + 18), height = (int32_t)Le32(h + 22);
+    const unsigned bits = h[28] | (h[29] << 8);
+    const uint32_t fileSize = Le32(h + 2), offset = Le32(h + 10), image = Le32(h + 34);
+    g_out += "bmp\t" + IntText(width) + "\t" + IntText(height) + "\t" + IntText(bits) + "\t" + IntText(fileSize) +
+             "\t" + IntText(offset) + "\t" + IntText(image) + "\t" + IntText(screenW) + "\t" + IntText(screenH) +
+             "\n";
+    const uint32_t row = ((uint32_t)width * 3 + 3) / 4 * 4;
+    const bool ok = got == 54 && h[0] == 'B' && h[1] == 'M' && Le32(h + 6) == 0 && offset == 54 &&
+                    Le32(h + 14) == 40 && width == screenW && height == screenH && (h[26] | (h[27] << 8)) == 1 &&
+                    bits == 24 && Le32(h + 30) == 0 && image == row * (uint32_t)height && fileSize == 54 + image &&
+                    size == fileSize && Le32(h + 38) == 0 && Le32(h + 42) == 0 && Le32(h + 46) == 0 &&
+                    Le32(h + 50) == 0;
+    if (!ok) Error("%s", "the headers are not those of a 24-bit capture of this screen");
+    return ok ? 0 : 1;
+}
+
 int Usage() {
     Error("%s",
           "usage: probe list | wait NAME SECONDS | gone NAME SECONDS | text WINDOW ID |"
           " send WINDOW MSG WPARAM LPARAM | post WINDOW MSG WPARAM LPARAM |"
           " press CAPTION BUTTON [SECONDS] | msgbox CAPTION [SECONDS] | kill PID | acp |"
-          " menu SECONDS | workarea | tray WINDOW ID | hold FILE SECONDS | mark FILE WORDS...");
+          " menu SECONDS | workarea | tray WINDOW ID | hold FILE SECONDS | mark FILE WORDS... | keys FILE SECONDS | bmp FILE");
     return 2;
 }
 
@@ -583,6 +675,8 @@ int Run(const std::vector<std::wstring>& a) {
     if (cmd == L"tray" && rest.size() == 2) return CmdTray(rest[0], rest[1]);
     if (cmd == L"mark" && !rest.empty()) return CmdMark(rest);
     if (cmd == L"hold" && rest.size() == 2) return CmdHold(rest[0], static_cast<int>(ParseSeconds(rest[1], 10)));
+    if (cmd == L"keys" && rest.size() == 2) return CmdKeys(rest[0], ParseSeconds(rest[1], 10));
+    if (cmd == L"bmp" && rest.size() == 1) return CmdBmp(rest[0]);
     if (cmd == L"acp" && rest.empty()) {
         g_out += "acp\t" + IntText(GetACP()) + "\n";
         return 0;

@@ -837,6 +837,55 @@ run_case() {
   return $rc
 }
 
+# ---- keys and captures: helpers of the key press and screen capture cases --------------------------
+
+# start_key_window FILE SECONDS: the probe's own window, focused, writes each key it receives to FILE
+# for SECONDS; returns once the window is up.
+start_key_window() {
+  local out=$E2E/logs/$CASE-keys.out deadline=$((SECONDS + TIMEOUT))
+  : >"$out"
+  wine "$PROBE" keys "$(winepath_of "$1")" "$2" >"$out" 2>>"$LOG" &
+  KEY_PID=$!
+  disown "$KEY_PID" 2>/dev/null
+  PIDS+=("$KEY_PID")
+  until grep -q '^keys	' "$out"; do
+    alive "$KEY_PID" || { fail "the key window did not come up"; return 1; }
+    [ $SECONDS -ge "$deadline" ] && { fail "no key window within $TIMEOUT s"; return 1; }
+    sleep 0.1
+  done
+  note "key window: $(cat "$out")"
+}
+
+# expect_keys FILE EVENT...: the key window received exactly these events in this order, each as the
+# probe writes it ("down	0x1B	0x01	1"); waits up to the timeout for them to arrive.
+expect_keys() {
+  local file=$1 deadline=$((SECONDS + TIMEOUT)) want got
+  shift
+  want=$(printf '%s\n' "$@")
+  while :; do
+    got=$(tr -d '\r' <"$file" 2>/dev/null)
+    [ "$(printf '%s\n' "$got" | grep -c .)" -ge $# ] && break
+    [ $SECONDS -ge "$deadline" ] && break
+    sleep 0.2
+  done
+  note "keys received: $(printf '%s' "$got" | tr '\n\t' '; ')"
+  [ "$got" = "$want" ] || { fail "keys received: $(printf '%s' "$got" | tr '\n\t' '; '), expected $(printf '%s' "$want" | tr '\n\t' '; ')"; return 1; }
+}
+
+# expect_capture_of_screen BMP: the headers are those of a 24-bit capture of this screen (probe bmp),
+# and the pixels are those of a screenshot taken now (kept as <case>.png; a difference is kept as
+# <case>-diff.png). Wine's screen holds only what Wine's windows painted, so compare while only
+# Wine windows are shown.
+expect_capture_of_screen() {
+  local bmp=$1 out ae
+  out=$(probe bmp "$(winepath_of "$bmp")") || { fail "not a capture of this screen: $out"; return 1; }
+  note "$out"
+  take_shot
+  ae=$(compare -metric AE "$bmp" "$E2E/shots/$CASE.png" "$E2E/shots/$CASE-diff.png" 2>&1 >/dev/null)
+  [ "$ae" = 0 ] || { fail "${ae} pixels of the capture differ from the screenshot"; return 1; }
+  rm -f "$E2E/shots/$CASE-diff.png"
+}
+
 main() {
   local t0=$SECONDS failed=0 acp c
   start_display || return 1

@@ -161,8 +161,36 @@ void ClickTray(const std::string& button) {
     HostDeliver(tray.window, tray.callbackMessage, tray.iconId, button == "left" ? 0x0201 : 0x0204);
 }
 
+// ---- power requests: what the privilege request and the next power request do ----
+bool RunPowerCommand(const std::vector<std::string>& w) {
+    if (w[0] == "privilege") {
+        Expect(w, 1, 1, "privilege grant|refuse|notoken|unassigned");
+        static const std::pair<const char*, HostPrivilege> answers[] = {
+            {"grant", HostPrivilege::Grant},
+            {"refuse", HostPrivilege::Refuse},
+            {"notoken", HostPrivilege::NoToken},
+            {"unassigned", HostPrivilege::Unassigned},
+        };
+        for (const auto& [name, answer] : answers) {
+            if (w[1] == name) {
+                HostSetPrivilegeAnswer(answer);
+                return true;
+            }
+        }
+        throw ScriptError("usage: privilege grant|refuse|notoken|unassigned");
+    }
+    if (w[0] == "power") {
+        Expect(w, 1, 1, "power refuse");
+        if (w[1] != "refuse") throw ScriptError("usage: power refuse");
+        HostRefuseNextPowerRequest();
+        return true;
+    }
+    return false;
+}
+
 void RunCommand(const std::vector<std::string>& w, const std::string& rest, std::ostream& out) {
     const std::string& c = w[0];
+    if (RunPowerCommand(w)) return;
     if (c == "clock") {
         Expect(w, 2, 2, "clock YYYY-MM-DD HH:MM:SS");
         int y, mo, d, h, mi, s;

@@ -136,3 +136,17 @@ void HostForgetTrayIcons();
 std::string HostToUtf8(const std::string& sjis);
 // UTF-8 to Shift-JIS, for scripts and tests that give texts.
 std::string HostFromUtf8(const std::string& utf8);
+
+// ---- power requests, keys sent and the screen's pixels ------------------------------
+// What the request for the shutdown privilege does: it is granted (the
+// default), the adjustment fails, the process token cannot be opened, or the
+// adjustment succeeds without assigning the privilege (ERROR_NOT_ALL_ASSIGNED).
+enum class HostPrivilege { Grant, Refuse, NoToken, Unassigned };
+void HostSetPrivilegeAnswer(HostPrivilege answer);
+// The next SetSystemPowerState or ExitWindowsEx fails (as when a program refuses).
+void HostRefuseNextPowerRequest();
+// The screen's size as the program sees it (GetSystemMetrics SM_CXSCREEN, SM_CYSCREEN).
+void HostScreenSize(int* width, int* height);
+// The colour 0x00RRGGBB of the screen's pixel at x, y: a fixed pattern, blue
+// x & 0xFF, green y & 0xFF, red (x + y) & 0xFF; black outside the screen.
+uint32_t HostScreenPixel(int x, int y);

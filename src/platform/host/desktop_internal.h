@@ -118,3 +118,19 @@ bool ConcurrentWorkers();
 void StartConcurrentWorker(void (*body)());
 
 }  // namespace hostdesk
+
+// ---- power requests (desktop_power.cpp) and the screen copy (screen_copy.cpp) ----
+namespace hostdesk {
+// Steps the desktop itself queues (window 0) behind the messages a power request
+// brought: the end of the session, the process ended with it, the wake-up.
+constexpr uint32_t kStepEndSession = 0xFFFF0001u;
+constexpr uint32_t kStepSessionOver = 0xFFFF0002u;
+constexpr uint32_t kStepWakeUp = 0xFFFF0003u;
+// Carries out a step on the program's thread; false when m is no step of ours.
+bool RunDesktopStep(const QueuedMessage& m);
+// The process is gone: its token, timers and GDI objects go with it.
+void ForgetPowerObjects();
+void ForgetGdiObjects();
+// Back to the defaults: the privilege granted, no power request refused.
+void ResetPowerAnswers();
+}  // namespace hostdesk

@@ -78,6 +78,8 @@ void ForgetProcessState() {
     g_mutexesOfProgram.clear();
     HostForgetTrayIcons();  // the shell drops the icons of a process that is gone
     HostCloseProgramFiles();
+    ForgetPowerObjects();
+    ForgetGdiObjects();
 }
 
 namespace {
@@ -118,6 +120,7 @@ void HostResetDesktop() {
     g_fonts.clear();
     g_brushColours.clear();
     HostResetScreen();
+    ResetPowerAnswers();
     g_mutexesHeldElsewhere.clear();
     g_keys.clear();
     g_answers.clear();
@@ -283,6 +286,7 @@ bool OsPumpMessage() {
         g_turnCv.wait(lk, [] { return g_turn == Turn::Program; });
     }
     if (m.quit) return false;
+    if (RunDesktopStep(m)) return true;  // a step a power request queued
     CallProc(m.window, m.message, m.wParam, m.lParam);
     return true;
 }

@@ -300,6 +300,8 @@ intptr_t OsDefWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam
         case kWmNcLButtonDown:
             HostRecordEffect("drag", {std::to_string(wParam)});
             return 0;
+        case 0x0011:  // WM_QUERYENDSESSION: the session may end
+            return 1;
         default:
             (void)lParam;
             return 0;
@@ -340,7 +342,17 @@ IconHandle OsLoadProgramIcon(int resourceId, int cx, int cy) {
 
 IconHandle OsLoadSystemIcon(int id) { return HandleOf<IconHandle>(200000 + id); }
 
-int OsGetSystemMetrics(int index) { return (index == 49 || index == 50) ? 16 : 0; }
+int OsGetSystemMetrics(int index) {
+    int width = 0, height = 0;
+    HostScreenSize(&width, &height);
+    switch (index) {
+        case 0: return width;   // SM_CXSCREEN
+        case 1: return height;  // SM_CYSCREEN
+        case 49:
+        case 50: return 16;     // SM_CXSMICON, SM_CYSMICON
+        default: return 0;
+    }
+}
 
 void OsSetClassSmallIcon(WindowHandle window, IconHandle icon) {
     (void)window;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/desktop.h"
 #include "platform/host/host_files.h"
 #include "platform/platform.h"
 
@@ -302,7 +303,9 @@ int HostOpenFileCount() {
 
 // ---- the platform interface -----------------------------------------------
 
-FileHandle OsCreateFile(const char* path, uint32_t access, uint32_t share, uint32_t disposition) {
+namespace {
+
+FileHandle CreateFileCounted(const char* path, uint32_t access, uint32_t share, uint32_t disposition) {
     std::lock_guard<std::mutex> hold(filesLock);
     const CallFate fate = CountCallLocked("open");
     if (fate == CallFate::Cut) CutHere();
@@ -314,6 +317,27 @@ FileHandle OsCreateFile(const char* path, uint32_t access, uint32_t share, uint3
     else ++tally.readOpens;
     if (fate == CallFate::Fails || TakeOpenFault(mapped)) return nullptr;
     return reinterpret_cast<FileHandle>(OpenLocked(mapped, access, share, disposition, false));
+}
+
+// ---- screen captures: the file a screen copy's pixels go to --------------------------
+thread_local bool capturePixelsOut = false;
+std::map<uintptr_t, std::string> captureFiles;  // under filesLock: open captures and their program names
+
+}  // namespace
+
+void HostCapturePixelsTaken(bool taken) { capturePixelsOut = taken; }
+
+FileHandle OsCreateFile(const char* path, uint32_t access, uint32_t share, uint32_t disposition) {
+    FileHandle file = CreateFileCounted(path, access, share, disposition);
+    if (!capturePixelsOut || !(access & kFileWrite)) return file;
+    capturePixelsOut = false;
+    if (file) {
+        std::lock_guard<std::mutex> hold(filesLock);
+        captureFiles[reinterpret_cast<uintptr_t>(file)] = path ? path : "";
+    } else {
+        HostRecordEffect("capture", {path ? path : "", "0"}, "failed");
+    }
+    return file;
 }
 
 bool OsReadFile(FileHandle file, void* buffer, size_t size, size_t* done) {
@@ -390,12 +414,25 @@ bool OsFlushFile(FileHandle file) {
 }
 
 void OsCloseFile(FileHandle file) {
-    std::lock_guard<std::mutex> hold(filesLock);
-    if (CountCallLocked("close") == CallFate::Cut) CutHere();
-    OpenFile* open = Find(file);
-    if (open == nullptr) return;
-    close(open->fd);
-    openFiles.erase(reinterpret_cast<uintptr_t>(file));
+    std::string capture;
+    int64_t size = -1;
+    {
+        std::lock_guard<std::mutex> hold(filesLock);
+        if (CountCallLocked("close") == CallFate::Cut) CutHere();
+        OpenFile* open = Find(file);
+        if (open == nullptr) return;
+        const auto taken = captureFiles.find(reinterpret_cast<uintptr_t>(file));
+        if (taken != captureFiles.end()) {
+            capture = taken->second;
+            struct stat info;
+            size = fstat(open->fd, &info) == 0 ? static_cast<int64_t>(info.st_size) : -1;
+            captureFiles.erase(taken);
+        }
+        close(open->fd);
+        openFiles.erase(reinterpret_cast<uintptr_t>(file));
+    }
+    // Recorded outside the layer's lock: the desktop's lock is taken before it elsewhere.
+    if (size >= 0) HostRecordEffect("capture", {capture, std::to_string(size)});
 }
 
 bool OsReplaceByRename(const char* from, const char* to) {
@@ -558,6 +595,7 @@ void HostFailFileCall(uint64_t nth) {
 
 void HostCloseProgramFiles() {
     std::lock_guard<std::mutex> hold(filesLock);
+    captureFiles.clear();
     for (auto entry = openFiles.begin(); entry != openFiles.end();) {
         if (!entry->second.held) {
             close(entry->second.fd);

@@ -65,3 +65,10 @@ struct HostFileTally {
     uint64_t readOpens = 0, writeOpens = 0, renamedOnto = 0;
 };
 HostFileTally HostTallyOf(const char* name);
+
+// ---- screen captures -------------------------------------------------------------
+// The pixels of a copy of the screen went to this thread (true), or the copy
+// is gone (false). While they are out, the next file the thread creates for
+// writing is the capture: a "capture" effect records its name and size when it
+// is closed, or its name, 0 and "failed" when it cannot be created.
+void HostCapturePixelsTaken(bool taken);

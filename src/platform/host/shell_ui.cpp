@@ -169,3 +169,20 @@ bool OsNotifyIcon(uint32_t action, const OsNotifyIconData& data) {
     if (ok && action != kNimModify) HostRecordEffect("tray", {verb});
     return ok;
 }
+
+// ---- the screen's size and pixels, for GetSystemMetrics and the screen copy ----------
+
+void HostScreenSize(int* width, int* height) {
+    std::lock_guard g(g_uiLock);
+    *width = g_screenW;
+    *height = g_screenH;
+}
+
+uint32_t HostScreenPixel(int x, int y) {
+    int width = 0, height = 0;
+    HostScreenSize(&width, &height);
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    const uint32_t blue = static_cast<uint32_t>(x) & 0xFF, green = static_cast<uint32_t>(y) & 0xFF,
+                   red = static_cast<uint32_t>(x + y) & 0xFF;
+    return (red << 16) | (green << 8) | blue;
+}

@@ -1,0 +1,56 @@
+// PowerAction: the shutdown privilege, the wake-up timer, then sleep, hibernation, restart or power-off.
+#include "actions/actions.h"
+
+#include "core/app_state.h"
+#include "platform/platform.h"
+#include "platform/winconst.h"
+
+namespace {
+
+constexpr int64_t kMostWakeMinutes = 1000;
+constexpr int64_t kHundredNanosPerMinute = 600'000'000;
+
+// The shutdown privilege enabled for this process. The program runs on the NT
+// family only (the installers of every Windows it supports are NT), so the
+// privilege is always needed and the old platform test is left out. A success
+// that did not assign the privilege is a failure: Windows would refuse the
+// shutdown, and the period must not be logged as ended by the schedule.
+bool EnableShutdownPrivilege() {
+    KernelHandle token = OsOpenProcessToken(TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY);
+    if (!token) return false;
+    OsTokenPrivileges wanted{};
+    bool ok = OsLookupPrivilegeValue("SeShutdownPrivilege", &wanted.luid);
+    if (ok) {
+        wanted.privilegeCount = 1;
+        wanted.attributes = SE_PRIVILEGE_ENABLED;
+        OsTokenPrivileges previous{};
+        uint32_t lastError = 0;
+        ok = OsAdjustTokenPrivileges(token, wanted, &previous, sizeof previous, &lastError) &&
+             lastError != ERROR_NOT_ALL_ASSIGNED;
+    }
+    OsCloseHandle(token);
+    return ok;
+}
+
+}  // namespace
+
+void PowerAction(int32_t mode, int64_t wakeMinutes) {
+    if (wakeMinutes < 1 || wakeMinutes > kMostWakeMinutes) wakeMinutes = 0;
+    if (!EnableShutdownPrivilege()) return;
+    KernelHandle timer = nullptr;
+    if (wakeMinutes > 0) {
+        timer = OsCreateWaitableTimer();
+        // Negative: relative to now. resume: the timer wakes the sleeping PC.
+        if (timer) OsSetWaitableTimer(timer, wakeMinutes * -kHundredNanosPerMinute, true);
+    }
+    if (mode < 2) {
+        // Returns once the PC has woken (or at once when refused); the timer has done its work then.
+        OsSetSystemPowerState(mode != 0, false);
+        if (timer) OsCloseHandle(timer);
+        return;
+    }
+    // A timer armed before a restart or power-off stays open: the session ends
+    // with the process, and closing it would cancel it.
+    AppState.EndedBySchedule = 1;
+    OsExitWindowsEx(static_cast<uint32_t>(mode), 0);
+}
