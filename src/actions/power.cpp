@@ -51,6 +51,6 @@ void PowerAction(int32_t mode, int64_t wakeMinutes) {
     }
     // A timer armed before a restart or power-off stays open: the session ends
     // with the process, and closing it would cancel it.
-    AppState.EndedBySchedule = 1;
+    SetEndedBySchedule(1);
     OsExitWindowsEx(static_cast<uint32_t>(mode), 0);
 }

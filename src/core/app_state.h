@@ -114,6 +114,14 @@ inline void SetRestrictState(uint8_t state) {
     std::atomic_ref<uint8_t>(AppState.RestrictState).store(state, std::memory_order_relaxed);
 }
 
+// EndedBySchedule is set by the power action's worker and read when the period ends.
+inline uint8_t EndedByScheduleNow() {
+    return std::atomic_ref<uint8_t>(AppState.EndedBySchedule).load(std::memory_order_relaxed);
+}
+inline void SetEndedBySchedule(uint8_t ended) {
+    std::atomic_ref<uint8_t>(AppState.EndedBySchedule).store(ended, std::memory_order_relaxed);
+}
+
 // Every field back to zero, as at program start. The host desktop runs many
 // "processes" in one; each begins with this.
 void ResetAppState();

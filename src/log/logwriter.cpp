@@ -21,7 +21,7 @@ const char* StartKindText() {
 
 const char* EndKindText(uint8_t reason) {
     if (RestrictStateNow() != 0) return "制限";
-    if (AppState.EndedBySchedule) return "スケ";
+    if (EndedByScheduleNow()) return "スケ";
     switch (reason) {
         case EndCheckpoint: return "異常";
         case EndByUser: return "手動";
@@ -37,7 +37,7 @@ const char* EndKindText(uint8_t reason) {
 bool KindsShown(uint8_t reason) {
     return AppState.LZero == 1 || reason == EndCheckpoint || reason >= EndByUser || AppState.ResumedStart ||
            AppState.ManualStart || AppState.ReleasedByPassword || RestrictStateNow() != 0 ||
-           AppState.EndedBySchedule || AppState.ClockStart;
+           EndedByScheduleNow() || AppState.ClockStart;
 }
 
 void AppendDate(char* line, const SYSTEMTIME& t, uint8_t mode, const char* after) {

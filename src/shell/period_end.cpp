@@ -62,7 +62,7 @@ void EndPeriod(uint8_t reason) {
 
 void ResumePeriod() {
     OsSetThreadExecutionState(kWakeDisplay);
-    AppState.EndedBySchedule = 0;
+    SetEndedBySchedule(0);
     AppState.ReleasedByPassword = 0;
     AppState.ResumedStart = 1;
     AppState.ManualStart = 0;

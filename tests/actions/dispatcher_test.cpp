@@ -246,3 +246,69 @@ TEST_F(DispatcherTest, EachFortuneHoldsItsSeventhUpToItsBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The kinds that reach the system's power, keys and screen, replayed through ACTION lines.
+class SystemKindTest : public DispatcherTest {
+protected:
+    std::vector<std::string> KindsAfter(size_t before) const {
+        std::vector<std::string> kinds;
+        for (size_t i = before; i < HostEffects().size(); ++i) {
+            const HostEffect& e = HostEffects()[i];
+            if (e.kind == "privilege" || e.kind == "waketimer" || e.kind == "power" || e.kind == "key" ||
+                e.kind == "capture")
+                kinds.push_back(e.kind + " " + (e.fields.empty() ? "" : e.fields[0]));
+        }
+        return kinds;
+    }
+};
+
+TEST_F(SystemKindTest, AScheduledShutdownEndsTheSessionAndTheLineSaysSo) {
+    StartWith({"0\t1\t\t6\t"});
+    HostRunSeconds(120);
+    EXPECT_FALSE(HostProgramRunning());
+    EXPECT_EQ(KindsAfter(0), (std::vector<std::string>{"privilege granted", "power ExitWindowsEx"}));
+    const std::string log = ReadFile("log.txt");
+    EXPECT_NE(log.find(" 9:06:02   0:00:59  user  自動 / スケ"), std::string::npos) << Readable(log);
+}
+
+TEST_F(SystemKindTest, HibernateWithAWakeUpEndsAndResumesThePeriod) {
+    StartWith({"0\t1\t\t8\t30"}, {"EndStn=1"});
+    HostRunSeconds(120);
+    EXPECT_EQ(KindsAfter(0), (std::vector<std::string>{"privilege granted", "waketimer -18000000000",
+                                                       "power SetSystemPowerState"}));
+    const std::string log = ReadFile("log.txt");
+    EXPECT_NE(log.find("自動 / 省電"), std::string::npos) << Readable(log);
+    EXPECT_NE(log.find("\r\n 9:36:02 - "), std::string::npos) << Readable(log);
+}
+
+TEST_F(SystemKindTest, AKeyAndACaptureFromTheSchedule) {
+    HostSetScreen(1366, 768);
+    StartWith({"0\t1\t\t14\t1B", "0\t2\t\t18\t"});
+    HostRunSeconds(130);
+    const auto keys = EffectsOf("key");
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].fields[0], "0x1B");
+    const auto captures = EffectsOf("capture");
+    ASSERT_EQ(captures.size(), 1u);
+    EXPECT_EQ(captures[0].fields, (std::vector<std::string>{"240503-090702.bmp", "3148854"}));
+    EXPECT_EQ(ReadFile("240503-090702.bmp").size(), 3148854u);
+}
+
+// A due line while a restriction is in force is no action: the forced end is
+// asked for instead, at each of the four ticks of the line's window; then the
+// tick plans past the line, which is never performed.
+TEST_F(SystemKindTest, WhileRestrictedADueLineBecomesThePowerOff) {
+    StartWith({"0\t1\t\t0\tnot now"});
+    HostRunSeconds(1);
+    SetRestrictState(2);
+    HostSetPrivilegeAnswer(HostPrivilege::Refuse);  // the power-off cannot happen: the period goes on
+    HostRunSeconds(120);
+    SetRestrictState(0);
+    EXPECT_TRUE(MessageBoxes().empty());
+    EXPECT_EQ(EffectsOf("privilege").size(), 4u);
+    EXPECT_EQ(NextActionDueNow(), 0);
+}
+
+}  // namespace
