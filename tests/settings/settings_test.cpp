@@ -259,6 +259,7 @@ TEST_F(SettingsFile, LoadStartFlagsTakesLowBitsAndDefaults) {
 
     std::filesystem::remove(Real("vellumar.ini"));
     std::memset(&AppState, 0x5A, sizeof AppState);
+    AppState.ScheduleList = nullptr;  // the one field that owns memory
     UseSettingsPath("T:\\vellumar.ini");
     LoadStartFlags();
     EXPECT_EQ(AppState.StatusLayout, 0);
