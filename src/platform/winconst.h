@@ -105,3 +105,39 @@ constexpr uint32_t NIF_TIP = 0x4;
 
 // errors
 constexpr uint32_t ERROR_ALREADY_EXISTS = 183;
+
+// ---- pop-up windows and the log viewer ----
+constexpr uint32_t WM_SIZE = 0x0005;
+constexpr uint32_t WM_SETTEXT = 0x000C;
+constexpr uint32_t WM_PAINT = 0x000F;
+constexpr uint32_t WM_SETCURSOR = 0x0020;
+constexpr uint32_t WM_INITDIALOG = 0x0110;
+constexpr uint32_t WM_MOUSEMOVE = 0x0200;
+constexpr uint32_t WM_LBUTTONUP = 0x0202;
+constexpr uint32_t WS_CAPTION = 0x00C00000u;
+constexpr uint32_t WS_VSCROLL = 0x00200000u;
+constexpr uint32_t WS_HSCROLL = 0x00100000u;
+constexpr uint32_t WS_EX_CLIENTEDGE = 0x00000200u;
+constexpr uint32_t CBS_DROPDOWNLIST = 0x0003;
+constexpr uint32_t ES_MULTILINE = 0x0004;
+constexpr uint32_t ES_AUTOHSCROLL = 0x0080;
+constexpr uint32_t ES_WANTRETURN = 0x1000;
+constexpr uint32_t BS_AUTOCHECKBOX = 0x0003;
+constexpr uint32_t CB_GETCOUNT = 0x0146;
+constexpr uint32_t CB_GETCURSEL = 0x0147;
+constexpr uint32_t CB_GETLBTEXT = 0x0148;
+constexpr uint32_t CB_GETLBTEXTLEN = 0x0149;
+constexpr uint32_t CB_INSERTSTRING = 0x014A;
+constexpr uint32_t CB_SETCURSEL = 0x014E;
+constexpr uint32_t CBN_SELCHANGE = 1;
+constexpr uint32_t BM_GETCHECK = 0x00F0;
+constexpr uint32_t BM_SETCHECK = 0x00F1;
+constexpr uint32_t BN_CLICKED = 0;
+constexpr uint32_t EM_SCROLL = 0x00B5;
+constexpr uint32_t EM_SETLIMITTEXT = 0x00C5;
+constexpr uint32_t EM_GETFIRSTVISIBLELINE = 0x00CE;
+constexpr uintptr_t SB_BOTTOM = 7;
+constexpr uintptr_t HTCLIENT = 1;
+constexpr int IDC_ARROW = 32512;
+constexpr int IDC_SIZEWE = 32644;
+constexpr uint32_t WM_VSCROLL = 0x0115;

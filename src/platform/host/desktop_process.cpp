@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/host/desktop_view.h"
 #include "platform/host/host_files.h"
 
 namespace hostdesk {
@@ -56,6 +57,7 @@ void ForgetProcessState() {
     g_mutexesOfProgram.clear();
     HostForgetTrayIcons();  // the shell drops the icons of a process that is gone
     HostCloseProgramFiles();
+    HostForgetViewerState();
 }
 
 namespace {
