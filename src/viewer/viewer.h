@@ -9,7 +9,8 @@
 
 // Control ids of the viewer.
 constexpr int kLogLabelId = 1000, kLogListId = 1001, kReportListId = 1002, kReportPaneId = 1003,
-              kLogPaneId = 1004, kReportLabelId = 1005, kLinkBoxId = 1006;
+              kLogPaneId = 1004, kReportLabelId = 1005, kLinkBoxId = 1006, kChartBoxId = 1009,
+              kChartPanelId = 1010;
 
 enum ViewerSide : int { LogSide = 0, ReportSide = 1 };
 
@@ -33,3 +34,12 @@ std::string ArchiveEntryOf(const char* name);
 std::vector<std::string> SortedArchiveEntries(std::vector<std::string> names);
 // The file a list text stands for ("現在" gives the current file; "" when the text names none).
 std::string ViewerFileOf(ViewerSide side, const char* listText);
+
+// The chart panel (chart_panel.cpp), in the report pane's place while "グラフ" is checked.
+void MakeChartPanel(WindowHandle viewer);
+void ShowChartPanel(bool on);
+// The log list's month changed: the chart follows it.
+void RefreshChart();
+// What the chart panel shows now (for the simulator and the tests).
+struct ChartModel;
+const ChartModel& ShownChartModel();

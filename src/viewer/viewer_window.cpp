@@ -42,6 +42,7 @@ void OnInitDialog(WindowHandle window) {
                                               static_cast<uintptr_t>(c.id));
         OsSendMessage(control, WM_SETFONT, reinterpret_cast<uintptr_t>(AppState.ViewerControlFont), 0);
     }
+    MakeChartPanel(window);
     InitViewer();
 }
 
@@ -50,6 +51,8 @@ void OnCommand(uintptr_t wParam) {
     const uint32_t note = static_cast<uint32_t>((wParam >> 16) & 0xFFFF);
     if (id == kLogListId && note == CBN_SELCHANGE) LoadViewerFile(LogSide, false);
     if (id == kReportListId && note == CBN_SELCHANGE) LoadViewerFile(ReportSide, false);
+    if (id == kChartBoxId && note == BN_CLICKED)
+        ShowChartPanel(OsSendMessage(Item(kChartBoxId), BM_GETCHECK, 0, 0) != 0);
 }
 
 }  // namespace
@@ -89,6 +92,8 @@ void InitViewer() {
     LoadViewerFile(LogSide, false);
     LoadViewerFile(ReportSide, false);
     OsSendMessage(Item(kLinkBoxId), BM_SETCHECK, AppState.ViewerLinked, 0);
+    OsSendMessage(Item(kChartBoxId), BM_SETCHECK, AppState.ViewerGraph ? 1 : 0, 0);
+    ShowChartPanel(AppState.ViewerGraph != 0);
 }
 
 void LayoutViewer(int32_t width, int32_t height) {
@@ -100,8 +105,8 @@ void LayoutViewer(int32_t width, int32_t height) {
     // A pane is never given a negative size, however narrow the window.
     auto size = [](int32_t v) { return v < 0 ? 0 : v; };
     OsSetWindowPos(Item(kLogPaneId), nullptr, 0, 0, size(split - 5), size(height - 40), SWP_NOMOVE | SWP_NOZORDER);
-    OsSetWindowPos(Item(kReportPaneId), nullptr, split + 5, 35, size(width - split - 10), size(height - 40),
-                   SWP_NOZORDER);
+    for (int right : {kReportPaneId, kChartPanelId})
+        OsSetWindowPos(Item(right), nullptr, split + 5, 35, size(width - split - 10), size(height - 40), SWP_NOZORDER);
 }
 
 void TrackSplitterCursor() {
@@ -133,10 +138,12 @@ void EndSplitDrag(int32_t x) {
 
 void SaveViewerSettings() {
     AppState.ViewerLinked = static_cast<uint8_t>(OsSendMessage(Item(kLinkBoxId), BM_GETCHECK, 0, 0));
+    AppState.ViewerGraph = OsSendMessage(Item(kChartBoxId), BM_GETCHECK, 0, 0) != 0 ? 1 : 0;
     // One crash-safe rewrite for all the viewer keeps, unless it closes inside someone else's commit.
     const bool own = !SettingsTransactionOpen();
     if (own) BeginSettingsTransaction();
     WriteSettingInt(AVERAGE, key::Splt, AppState.ViewerSplit);
     WriteSettingInt(AVERAGE, key::Rendo, AppState.ViewerLinked);
+    WriteSettingInt(AVERAGE, key::Graph, AppState.ViewerGraph);
     if (own) CommitSettingsTransaction();
 }

@@ -164,7 +164,7 @@ void ClickTray(const std::string& button) {
 
 // viewer select log|report N, viewer check link on|off, viewer split X, viewer close.
 void RunViewerCommand(const std::vector<std::string>& w) {
-    const char* usage = "viewer select log|report N | check link on|off | split X | close";
+    const char* usage = "viewer select log|report N | check link|graph on|off | split X | close";
     if (w.size() < 2) throw ScriptError(std::string("usage: ") + usage);
     bool done = false;
     if (w[1] == "select" && w.size() == 4 && (w[2] == "log" || w[2] == "report")) {

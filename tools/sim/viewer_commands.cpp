@@ -7,6 +7,7 @@
 #include "platform/host/desktop.h"
 #include "platform/host/desktop_view.h"
 #include "platform/winconst.h"
+#include "viewer/chart.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -122,8 +123,24 @@ void ShowViewer(std::ostream& out, const std::string& now) {
         out << "\n" << now << " show viewer " << s.name << " pane first " << Quote(first) << " last " << Quote(last)
             << "\n";
     }
+    const bool graph = OsSendMessage(Child(kChartBoxId), BM_GETCHECK, 0, 0) != 0;
     out << now << " show viewer split " << AppState.ViewerSplit << " link "
-        << (OsSendMessage(Child(kLinkBoxId), BM_GETCHECK, 0, 0) ? "on" : "off") << "\n";
+        << (OsSendMessage(Child(kLinkBoxId), BM_GETCHECK, 0, 0) ? "on" : "off") << " graph " << (graph ? "on" : "off")
+        << "\n";
+    if (!graph) return;
+    // The numbers behind the bars: seconds of each day with a figure, shares in tenths of a percent.
+    const ChartModel& m = ShownChartModel();
+    out << now << " show viewer chart days";
+    for (int d = 0; d < kChartDays; ++d)
+        if (m.days.known[d]) out << " " << d + 1 << ":" << m.days.seconds[d];
+    out << "\n" << now << " show viewer chart hours";
+    for (int s : SharesPerMille(m.hours)) out << " " << s;
+    out << "\n" << now << " show viewer chart weekdays";
+    for (int s : SharesPerMille(m.weekdays)) out << " " << s;
+    out << "\n";
 }
 
-int ViewerCheckId(const std::string& name) { return name == "link" ? kLinkBoxId : 0; }
+int ViewerCheckId(const std::string& name) {
+    if (name == "link") return kLinkBoxId;
+    return name == "graph" ? kChartBoxId : 0;
+}
