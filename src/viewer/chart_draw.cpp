@@ -71,12 +71,15 @@ ChartPicture DrawChart(const ChartModel& model, int width, int height, uint32_t 
     for (int h = 0; h < 24; h += 6) p.Text(kMargin + h * hourSlot, lowerBottom + 3, FormatInto(t, sizeof t, "%d時", h));
     p.Text(split, height / 2, "曜日ごとの割合");
     const int weekRight = std::max(split, width - kMargin);
-    p.Bars(ScaleShares(dayShares, lowerBottom - lowerTop - kLabel), split, weekRight, lowerBottom);
+    const std::vector<int> weekHeights = ScaleShares(dayShares, lowerBottom - lowerTop - kLabel);
+    p.Bars(weekHeights, split, weekRight, lowerBottom);
     static const char* const kWeekdays[] = {"日", "月", "火", "水", "木", "金", "土"};
     const int weekSlot = std::max(1, (weekRight - split) / 7);
     for (int d = 0; d < 7; ++d) {
         p.Text(split + d * weekSlot, lowerBottom + 3, kWeekdays[d]);
-        if (d < static_cast<int>(dayShares.size())) p.Text(split + d * weekSlot, lowerTop - kLabel, Percent(dayShares[d]).c_str());
+        // Each share over its bar, where there is room for "100.0%".
+        if (d < static_cast<int>(dayShares.size()) && weekSlot >= 48)
+            p.Text(split + d * weekSlot, lowerBottom - weekHeights[d] - kLabel, Percent(dayShares[d]).c_str());
     }
     return picture;
 }

@@ -779,7 +779,7 @@ pane_text() { normalise "$(field 4 "$(probe text "$VIEWER" "$1")")"; }
 # The viewer from the menu: maximized, both panes filled with legible Japanese, an archive chosen
 # from the list, the splitter dragged and released where it stays, and what it keeps saved at close.
 case_viewer() {
-  write_ini '[SETTING]' 'Ver=30600' 'mLog=1'
+  write_ini '[SETTING]' 'Ver=30600' 'mLog=1' 'cTxt=255' '[AVERAGE]' 'j9=7200' 'j13=3600' 'j20=1800' 'y1=9000' 'y3=3600'
   sjis_file log_2404.txt $'1  月\n 9:00:00 - 12:30:00   3:30:00  四月の利用者\n1  /  3:30:00'
   sjis_file log_2403.txt $'4  月\n 9:00:00 - 10:00:00   1:00:00\n1  /  1:00:00'
   sjis_file average.txt $'■計測期間\n今日の平均値・割合・最大・最小'
@@ -814,11 +814,22 @@ case_viewer() {
   [[ $left == 5,35,300,* ]] || { fail "the log pane is at $left, not up to x 300"; return 1; }
   [[ $right == 305,35,* ]] || { fail "the report pane is at $right, not from x 305"; return 1; }
   take_shot split
+  # The chart of April (one day of 3:30) and of the buckets, in the text colour, pure red here.
+  out=$(probe click "$VIEWER" 1009) || { fail "could not check グラフ"; return 1; }
+  note "$out"
+  sleep 1
+  take_shot chart
+  local red
+  red=$(convert "$E2E/shots/$CASE-chart.png" -crop "+305+35" +repage -fill black +opaque '#FF0000' -fill white \
+    -opaque '#FF0000' -format '%[fx:round(mean*w*h)]' info: 2>>"$LOG")
+  note "red pixels in the chart: $red"
+  (( ${red:-0} > 2000 )) || { fail "the chart shows no bars ($red red pixels)"; return 1; }
   probe post "$VIEWER" 0x10 0 0 >>"$LOG" || { fail "could not close the viewer"; return 1; }
   probe gone "$VIEWER" 10 || { fail "the viewer did not close"; return 1; }
   wait_ini AVERAGE Splt 5 || return 1
   expect_ini AVERAGE Splt 300 || return 1
   expect_ini AVERAGE Rendo 0 || return 1
+  expect_ini AVERAGE Graph 1 || return 1
   alive "$LAST_PID" || { fail "the program ended with the viewer"; return 1; }
 }
 
