@@ -283,6 +283,38 @@ TEST_F(ViewerTest, OpenPopupReturnsTheResultThatClosedIt) {
     EXPECT_EQ(g_popupResults[1], 0);
 }
 
+int32_t g_passResult;
+void PassProgram() {
+    ResetAppState();
+    OsRegisterClass({"NORMALDLG", nullptr, 0, nullptr, nullptr, nullptr});
+    OsRegisterClass({"CLOSER", CloserProc, 0, nullptr, nullptr, nullptr});
+    WindowHandle owner = OsCreateWindow(0, "CLOSER", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, 0);
+    g_passResult = OpenPopup(owner, "Pass");
+    OsExitProcess(0);
+}
+
+TEST_F(ViewerTest, PassMakesTheReleaseDialogsWindowOnItsProcedure) {
+    WriteSettings({});
+    g_passResult = -1;
+    HostSetProgramEntry(PassProgram);
+    ASSERT_TRUE(HostStartProgram(""));
+    HostWindowView pass;
+    for (const HostWindowView& w : HostTopWindows())
+        if (w.className == "NORMALDLG") pass = w;
+    ASSERT_TRUE(pass.exists);
+    EXPECT_EQ(pass.handle, AppState.ReleaseDialogWindow);
+    EXPECT_EQ(pass.title, "解除パスワードを入力して下さい");
+    EXPECT_EQ(pass.exStyle, WS_EX_TOOLWINDOW);
+    EXPECT_EQ(pass.style, WS_CAPTION);
+    EXPECT_EQ(pass.w, 200);
+    EXPECT_EQ(pass.h, 100);
+    EXPECT_TRUE(pass.visible);
+    EXPECT_FALSE(OsIsWindowEnabled(HostFindWindow("CLOSER").handle));
+    HostDeliver(pass.handle, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(HostProgramRunning());
+    EXPECT_EQ(g_passResult, 0);
+}
+
 TEST_F(ViewerTest, UnknownPopupNamesMakeNothing) {
     Start();
     EXPECT_EQ(OpenPopup(AppState.MainWindow, "OptionDlg"), 0);
