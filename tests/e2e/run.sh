@@ -848,6 +848,7 @@ case_viewer_big_log() {
   (( length > size )) || { fail "the pane holds $length characters of a file of $size bytes"; return 1; }
   (( lines >= 30002 )) || { fail "the pane holds $lines lines"; return 1; }
   (( first > 29000 )) || { fail "the pane shows line $first first, not the end"; return 1; }
+  sleep 3  # Wine takes a moment to paint a megabyte of text
   take_shot
 }
 
