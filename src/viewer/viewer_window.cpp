@@ -7,7 +7,7 @@
 
 namespace {
 
-struct ControlSpec {
+struct ControlRow {
     int id;
     const char* cls;
     const char* text;
@@ -20,7 +20,7 @@ constexpr uint32_t kList = kChild | WS_VSCROLL | CBS_DROPDOWNLIST;
 constexpr uint32_t kPane = kChild | WS_VSCROLL | WS_HSCROLL | ES_WANTRETURN | ES_MULTILINE;
 
 // In the order they are made; the report pane alone scrolls sideways by itself.
-constexpr ControlSpec kControls[] = {
+constexpr ControlRow kControls[] = {
     {kLogListId, "COMBOBOX", "", 0, kList, 40, 5, 100, 300},
     {kReportListId, "COMBOBOX", "", 0, kList, 200, 5, 100, 300},
     {kReportPaneId, "EDIT", "", WS_EX_CLIENTEDGE, kPane | ES_AUTOHSCROLL, 405, 35, 395, 320},
@@ -37,7 +37,7 @@ WindowHandle Item(int id) { return OsGetDlgItem(AppState.ViewerWindow, id); }
 
 void OnInitDialog(WindowHandle window) {
     AppState.ViewerWindow = window;
-    for (const ControlSpec& c : kControls) {
+    for (const ControlRow& c : kControls) {
         WindowHandle control = OsCreateWindow(c.exStyle, c.cls, c.text, c.style, c.x, c.y, c.w, c.h, window,
                                               static_cast<uintptr_t>(c.id));
         OsSendMessage(control, WM_SETFONT, reinterpret_cast<uintptr_t>(AppState.ViewerControlFont), 0);
