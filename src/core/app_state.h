@@ -93,6 +93,8 @@ struct AppStateRecord {
     // success, RemoveTrayIcon clears it. Only then is the tip refreshed.
     uint8_t TrayIconShown;
     uint32_t RandomSeed;
+    // The viewer's check box "グラフ": the report side shows the charts (AVERAGE Graph).
+    uint8_t ViewerGraph;
 };
 
 extern AppStateRecord AppState;

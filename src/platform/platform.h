@@ -353,3 +353,46 @@ bool OsGetBitmapFacts(GdiObjectHandle bitmap, OsBitmapFacts* out);
 // bits null: nonzero on success).
 int OsGetDIBits(DeviceContextHandle dc, GdiObjectHandle bitmap, uint32_t first, uint32_t count, void* bits,
                 OsBitmapInfo* info, uint32_t usage);
+// ---- pop-up windows and the log viewer ------------------------------------------
+// GetMessageA, then, unless IsDialogMessageA(dialog, message) takes it,
+// TranslateMessage and DispatchMessageA. False on WM_QUIT (its wParam in
+// *quitCode) or when GetMessageA fails (*quitCode 0).
+bool OsPumpDialogMessage(WindowHandle dialog, intptr_t* quitCode);
+// SetWindowLongA with GWL_WNDPROC: the window's messages go to proc from now on.
+void OsSetWindowProc(WindowHandle window, WindowProc proc);
+bool OsIsWindow(WindowHandle window);
+// GetWindow with GW_OWNER.
+WindowHandle OsGetOwner(WindowHandle window);
+bool OsEnableWindow(WindowHandle window, bool enable);
+bool OsIsWindowEnabled(WindowHandle window);
+bool OsGetClientRect(WindowHandle window, OsRect* out);
+bool OsScreenToClient(WindowHandle window, int32_t* x, int32_t* y);
+void OsSetCapture(WindowHandle window);
+// LoadImageA of the shared system cursor (IDC_ARROW, IDC_SIZEWE), default size, then SetCursor.
+void OsSetSystemCursor(int cursorId);
+// GetDlgItemTextA: at most cap - 1 bytes, always terminated; the length copied.
+size_t OsGetDlgItemText(WindowHandle window, int id, char* out, size_t cap);
+// Repaints the window at once (InvalidateRect of the whole client area, then UpdateWindow).
+void OsRepaint(WindowHandle window);
+
+// A picture as a list of filled rectangles and texts, painted in one go by
+// OsPaintDrawing in WM_PAINT: what is drawn is decided by portable code; the
+// platform only fills and writes.
+struct OsDrawRect {
+    OsRect rect;
+    uint32_t colour;  // 0x00BBGGRR
+};
+struct OsDrawText {
+    int32_t x, y;
+    const char* text;  // Shift-JIS
+};
+struct OsDrawing {
+    uint32_t background, textColour;
+    FontHandle font;
+    const OsDrawRect* rects;
+    size_t rectCount;
+    const OsDrawText* texts;
+    size_t textCount;
+};
+// BeginPaint, the background, the rectangles in order, the texts (transparent), EndPaint.
+void OsPaintDrawing(WindowHandle window, const OsDrawing& drawing);

@@ -392,5 +392,6 @@ void LoadStartFlags() {
     AppState.ViewerSplit =
         static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(ReadSettingInt(AVERAGE, key::Splt, def::Splt))));
     AppState.ViewerLinked = Low8(ReadSettingInt(AVERAGE, key::Rendo, 0));
+    AppState.ViewerGraph = Low8(ReadSettingInt(AVERAGE, key::Graph, 0));
     ReadSettingText(SETTING, key::Pass, "", AppState.ReleasePassword, kPassCap);
 }

@@ -124,6 +124,7 @@ inline constexpr const char* VerUp = "VerUp";
 inline constexpr const char* UseV360 = "UseV360";
 inline constexpr const char* Splt = "Splt";
 inline constexpr const char* Rendo = "Rendo";
+inline constexpr const char* Graph = "Graph";  // ours: the viewer shows its charts
 // Ours: the file work the last commit owes (settings/owed_work.h).
 inline constexpr const char* OwLog = "OwLog";
 inline constexpr const char* OwArc = "OwArc";

@@ -1,7 +1,16 @@
-// The modal pop-up host and the log viewer.
+// The modal pop-up host: the log viewer ("Log") and the release dialog ("Pass"), each run by a message loop of its own.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/platform.h"
 
-// Opens the named pop-up over owner; returns its window, or null.
-WindowHandle OpenPopup(WindowHandle owner, const char* name);
+// Makes the named pop-up over owner and runs it modally; returns the result
+// that closed it. Any name other than "Log" and "Pass" makes nothing: 0.
+int32_t OpenPopup(WindowHandle owner, const char* name);
+// Re-enables the pop-up's owner, destroys the pop-up and ends its loop with result.
+void ClosePopup(WindowHandle popup, int32_t result);
+
+// The procedures the pop-ups run on: the viewer's here, the release dialog's in the restriction room.
+intptr_t ViewerWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+intptr_t ReleaseDialogProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);

@@ -17,6 +17,11 @@
 //   tray    HWND ID 1|0                (whether the shell holds that window's icon)
 //   keys    HWND                       (the key window is up and has the focus)
 //   bmp     WIDTH HEIGHT BITS FILESIZE OFFSET IMAGESIZE SCREENW SCREENH
+//   rect    HWND ID LEFT,TOP,RIGHT,BOTTOM   (a control, in its parent's client coordinates)
+//   edit    HWND ID LENGTH LINES FIRSTVISIBLE  (an edit control's text length, lines and scroll position)
+//   picked  HWND ID INDEX              (a list entry chosen as a user does)
+//   clicked HWND ID
+//   dragged HWND FROMX TOX Y
 //   error   MESSAGE                    (on stderr)
 //
 // Exit status: 0 success, 1 nothing found / timed out, 2 bad usage.
@@ -644,6 +649,94 @@ int CmdBmp(const std::wstring& path) {
                     Le32(h + 50) == 0;
     if (!ok) Error("%s", "the headers are not those of a 24-bit capture of this screen");
     return ok ? 0 : 1;
+// ---- the log viewer: controls' places, edit panes, list choices, clicks and the splitter ----
+
+HWND ControlOf(const std::wstring& target, const std::wstring& idText, long long* id) {
+    HWND top = FindTop(target);
+    if (!top || !ParseNumber(idText, id)) {
+        Error("no window %s", ToUtf8(target));
+        return nullptr;
+    }
+    HWND c = FindControl(top, *id);
+    if (!c) Error("no control %s", ToUtf8(idText));
+    return c;
+}
+
+std::string RectText(const RECT& r) {
+    return IntText(r.left) + "," + IntText(r.top) + "," + IntText(r.right) + "," + IntText(r.bottom);
+}
+
+int CmdRect(const std::wstring& target, const std::wstring& idText) {
+    long long id = 0;
+    HWND c = ControlOf(target, idText, &id);
+    if (!c) return 1;
+    RECT r;
+    GetWindowRect(c, &r);
+    MapWindowPoints(nullptr, GetParent(c), reinterpret_cast<POINT*>(&r), 2);
+    g_out += "rect\t" + HandleText(c) + "\t" + IntText(id) + "\t" + RectText(r) + "\n";
+    return 0;
+}
+
+int CmdEdit(const std::wstring& target, const std::wstring& idText) {
+    long long id = 0;
+    HWND c = ControlOf(target, idText, &id);
+    if (!c) return 1;
+    LRESULT length = SendMessageW(c, WM_GETTEXTLENGTH, 0, 0);
+    LRESULT lines = SendMessageW(c, EM_GETLINECOUNT, 0, 0);
+    LRESULT first = SendMessageW(c, EM_GETFIRSTVISIBLELINE, 0, 0);
+    g_out += "edit\t" + HandleText(c) + "\t" + IntText(id) + "\t" + IntText(length) + "\t" + IntText(lines) + "\t" +
+             IntText(first) + "\n";
+    return 0;
+}
+
+// The combo box's entry is selected and its parent told, as when the user picks it.
+int CmdPick(const std::wstring& target, const std::wstring& idText, const std::wstring& indexText) {
+    long long id = 0, index = 0;
+    HWND c = ControlOf(target, idText, &id);
+    if (!c || !ParseNumber(indexText, &index)) return 1;
+    if (SendMessageW(c, CB_SETCURSEL, (WPARAM)index, 0) != index) {
+        Error("no entry %s", ToUtf8(indexText));
+        return 1;
+    }
+    SendMessageW(GetParent(c), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)c);
+    g_out += "picked\t" + HandleText(c) + "\t" + IntText(id) + "\t" + IntText(index) + "\n";
+    return 0;
+}
+
+int CmdClick(const std::wstring& target, const std::wstring& idText) {
+    long long id = 0;
+    HWND c = ControlOf(target, idText, &id);
+    if (!c) return 1;
+    DWORD_PTR r = 0;
+    SendMessageTimeoutW(c, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &r);
+    g_out += "clicked\t" + HandleText(c) + "\t" + IntText(id) + "\n";
+    return 0;
+}
+
+// The pointer goes to the client point (FROMX, Y), the window hears it there
+// (WM_SETCURSOR), the left button goes down, the pointer moves to TOX and the
+// button comes up there: a drag as the window's messages tell it.
+int CmdDrag(const std::wstring& target, const std::wstring& fromText, const std::wstring& toText,
+            const std::wstring& yText) {
+    HWND h = FindTop(target);
+    long long from = 0, to = 0, y = 0;
+    if (!h || !ParseNumber(fromText, &from) || !ParseNumber(toText, &to) || !ParseNumber(yText, &y)) {
+        Error("no window %s", ToUtf8(target));
+        return 1;
+    }
+    auto moveTo = [&](long long x) {
+        POINT p{(LONG)x, (LONG)y};
+        ClientToScreen(h, &p);
+        SetCursorPos(p.x, p.y);
+        Sleep(100);
+    };
+    moveTo(from);
+    SendMessageW(h, WM_SETCURSOR, (WPARAM)h, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from, y));
+    moveTo(to);
+    SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(to, y));
+    g_out += "dragged\t" + HandleText(h) + "\t" + IntText(from) + "\t" + IntText(to) + "\t" + IntText(y) + "\n";
+    return 0;
 }
 
 int Usage() {
@@ -651,7 +744,8 @@ int Usage() {
           "usage: probe list | wait NAME SECONDS | gone NAME SECONDS | text WINDOW ID |"
           " send WINDOW MSG WPARAM LPARAM | post WINDOW MSG WPARAM LPARAM |"
           " press CAPTION BUTTON [SECONDS] | msgbox CAPTION [SECONDS] | kill PID | acp |"
-          " menu SECONDS | workarea | tray WINDOW ID | hold FILE SECONDS | mark FILE WORDS... | keys FILE SECONDS | bmp FILE");
+          " menu SECONDS | workarea | tray WINDOW ID | hold FILE SECONDS | mark FILE WORDS... | keys FILE SECONDS |"
+          " bmp FILE | rect WINDOW ID | edit WINDOW ID | pick WINDOW ID INDEX | click WINDOW ID | drag WINDOW FROMX TOX Y");
     return 2;
 }
 
@@ -677,6 +771,11 @@ int Run(const std::vector<std::wstring>& a) {
     if (cmd == L"hold" && rest.size() == 2) return CmdHold(rest[0], static_cast<int>(ParseSeconds(rest[1], 10)));
     if (cmd == L"keys" && rest.size() == 2) return CmdKeys(rest[0], ParseSeconds(rest[1], 10));
     if (cmd == L"bmp" && rest.size() == 1) return CmdBmp(rest[0]);
+    if (cmd == L"rect" && rest.size() == 2) return CmdRect(rest[0], rest[1]);
+    if (cmd == L"edit" && rest.size() == 2) return CmdEdit(rest[0], rest[1]);
+    if (cmd == L"pick" && rest.size() == 3) return CmdPick(rest[0], rest[1], rest[2]);
+    if (cmd == L"click" && rest.size() == 2) return CmdClick(rest[0], rest[1]);
+    if (cmd == L"drag" && rest.size() == 4) return CmdDrag(rest[0], rest[1], rest[2], rest[3]);
     if (cmd == L"acp" && rest.empty()) {
         g_out += "acp\t" + IntText(GetACP()) + "\n";
         return 0;

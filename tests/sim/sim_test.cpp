@@ -2,6 +2,8 @@
 // Its literals are UTF-8, as the simulator prints.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <sstream>
 
 #include "platform/host/desktop.h"
@@ -75,7 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"saver maybe\n", "vellumar-sim: line 1: usage: saver on|off\n"},
         BadLine{"suspend now\n", "vellumar-sim: line 1: usage: suspend\n"},
         BadLine{"resume 18\n", "vellumar-sim: line 1: usage: resume\n"},
-        BadLine{"show all\n", "vellumar-sim: line 1: usage: show\n"},
+        BadLine{"show all\n", "vellumar-sim: line 1: usage: show [viewer]\n"},
+        BadLine{"viewer close\n", "vellumar-sim: line 1: the viewer is not open\n"},
+        BadLine{"viewer check nothing on\n", "vellumar-sim: line 1: usage: viewer select log|report N | check link|graph on|off | split X | close\n"},
+        BadLine{"clock 2024-05-03 09:05:03\nstart\nmenu 1008\nviewer select log 1\n", "vellumar-sim: line 4: the list has no entry 1\n"},
         BadLine{"click middle 1 1\n", "vellumar-sim: line 1: usage: click left|right X Y\n"},
         BadLine{"click left 1 1\n", "vellumar-sim: line 1: the program has no status window\n"},
         BadLine{"click left 1 99999\n", "vellumar-sim: line 1: a point is out of range\n"},
@@ -83,6 +88,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"tray up\n", "vellumar-sim: line 1: usage: tray left|right\n"},
         BadLine{"screen 0 768\n", "vellumar-sim: line 1: no such screen: 0 768\n"}),
     [](const auto& info) { return "Line" + std::to_string(info.index); });
+
+TEST_F(SimTest, TheViewerIsDrivenAndShownWhileTheTickGoesOn) {
+    WriteSettings({});
+    std::ofstream(dir_ / "log_2404.txt", std::ios::binary) << HostFromUtf8("3  水\r\n 9:00:00 - 10:00:00   1:00:00\r\n1  /  1:00:00");
+    EXPECT_EQ(Run("clock 2024-05-03 09:05:03\nstart -s\nmenu 1008\nrun 10\nviewer check link on\n"
+                  "viewer select log 1\nviewer split 10\nshow viewer\nviewer close\nshow viewer\n"),
+              0)
+        << err_.str();
+    const std::string shown =
+        "2024-05-03 09:05:13 show viewer log list \"現在\" *\"24年 04月\"\n"
+        "2024-05-03 09:05:13 show viewer log pane first \"3  水\" last \"1  /  1:00:00\"\n"
+        "2024-05-03 09:05:13 show viewer report list \"現在\"\n"
+        "2024-05-03 09:05:13 show viewer report pane first \"\" last \"\"\n"
+        "2024-05-03 09:05:13 show viewer split 30 link on graph off\n"
+        "2024-05-03 09:05:13 show viewer none\n";
+    EXPECT_NE(out_.str().find(shown), std::string::npos) << out_.str();
+}
 
 TEST_F(SimTest, AnAnswerIsUsedByTheNextMessageBox) {
     EXPECT_EQ(Run("answer cancel\nstart\n"), 0);  // no settings file: the refusal box

@@ -14,6 +14,7 @@
 #include "platform/host/desktop.h"
 #include "core/app_state.h"
 #include "shell/shell.h"
+#include "sim/viewer_commands.h"
 
 namespace {
 
@@ -188,6 +189,28 @@ bool RunPowerCommand(const std::vector<std::string>& w) {
     return false;
 }
 
+// viewer select log|report N, viewer check link on|off, viewer split X, viewer close.
+void RunViewerCommand(const std::vector<std::string>& w) {
+    const char* usage = "viewer select log|report N | check link|graph on|off | split X | close";
+    if (w.size() < 2) throw ScriptError(std::string("usage: ") + usage);
+    bool done = false;
+    if (w[1] == "select" && w.size() == 4 && (w[2] == "log" || w[2] == "report")) {
+        done = ViewerSelect(w[2] == "report", static_cast<int>(Number(w[3])));
+        if (!done && OpenViewerWindow()) throw ScriptError("the list has no entry " + w[3]);
+    } else if (w[1] == "check" && w.size() == 4 && ViewerCheckId(w[2]) != 0 && (w[3] == "on" || w[3] == "off")) {
+        done = ViewerCheck(ViewerCheckId(w[2]), w[3] == "on");
+    } else if (w[1] == "split" && w.size() == 3) {
+        long long x = Number(w[2]);
+        if (x < -32768 || x > 32767) throw ScriptError("a point is out of range");
+        done = ViewerSplitAt(static_cast<int>(x));
+    } else if (w[1] == "close" && w.size() == 2) {
+        done = ViewerClose();
+    } else {
+        throw ScriptError(std::string("usage: ") + usage);
+    }
+    if (!done) throw ScriptError("the viewer is not open");
+}
+
 void RunCommand(const std::vector<std::string>& w, const std::string& rest, std::ostream& out) {
     const std::string& c = w[0];
     if (RunPowerCommand(w)) return;
@@ -261,8 +284,12 @@ void RunCommand(const std::vector<std::string>& w, const std::string& rest, std:
         if (sw < 1 || sh < 41 || sw > 32767 || sh > 32767) throw ScriptError("no such screen: " + w[1] + " " + w[2]);
         HostSetScreen(static_cast<int>(sw), static_cast<int>(sh));
     } else if (c == "show") {
-        Expect(w, 0, 0, "show");
-        Show(out);
+        Expect(w, 0, 1, "show [viewer]");
+        if (w.size() == 2 && w[1] != "viewer") throw ScriptError("usage: show [viewer]");
+        if (w.size() == 2) ShowViewer(out, Now());
+        else Show(out);
+    } else if (c == "viewer") {
+        RunViewerCommand(w);
     } else {
         throw ScriptError("unknown command: " + c);
     }

@@ -34,6 +34,13 @@ struct Window {
     bool layered = false;  // SetLayeredWindowAttributes was called
     uint32_t colourKey = 0, layeredFlags = 0;
     uint8_t alpha = 255;
+    // Pop-ups and the viewer's controls (desktop_controls.cpp).
+    bool disabled = false;
+    std::vector<std::string> items;  // a combo box's list
+    int selected = -1;               // its selection, -1 none
+    int check = 0;                   // a check box
+    size_t textLimit = 30000;        // an edit control's limit on the text it takes
+    int firstVisibleLine = 0;        // an edit control's scroll position
 };
 
 struct Timer {
@@ -113,6 +120,10 @@ void ForgetProcessState();
 void Post(int window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 intptr_t CallProc(int window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 Window* FindWindowRecord(WindowHandle handle);
+// Controls of the built-in classes (EDIT, COMBOBOX, BUTTON) answer their own messages.
+bool IsControlClass(const std::string& cls);
+intptr_t ControlMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
 std::string Convert(const std::string& in, const char* to, const char* from);
 bool ConcurrentWorkers();
 void StartConcurrentWorker(void (*body)());

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/host/desktop_view.h"
 #include "platform/host/host_files.h"
 
 namespace hostdesk {
@@ -80,6 +81,7 @@ void ForgetProcessState() {
     HostCloseProgramFiles();
     ForgetPowerObjects();
     ForgetGdiObjects();
+    HostForgetViewerState();
 }
 
 namespace {

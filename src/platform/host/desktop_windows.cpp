@@ -43,6 +43,14 @@ intptr_t CallProc(int window, uint32_t message, uintptr_t wParam, intptr_t lPara
 
 namespace {
 
+// WM_SIZE with the client size, as a window hears it after a change of size.
+void SendClientSize(WindowHandle window) {
+    OsRect client{};
+    if (!OsGetClientRect(window, &client)) return;
+    intptr_t size = static_cast<intptr_t>((uint32_t(uint16_t(client.bottom)) << 16) | uint16_t(client.right));
+    CallProc(IdOf(window), 0x0005, 0, size);
+}
+
 HostWindowView ViewOf(int id, const Window& w) {
     HostWindowView v;
     v.exists = true;
@@ -156,7 +164,7 @@ WindowHandle OsCreateWindow(uint32_t exStyle, const char* className, const char*
         std::lock_guard g(g_lock);
         std::string cls = className ? className : "";
         Window win;
-        if (cls == "STATIC") {
+        if (cls == "STATIC" || IsControlClass(cls)) {
             win.proc = nullptr;
         } else {
             auto it = g_classes.find(cls);
@@ -216,11 +224,22 @@ bool OsDestroyWindow(WindowHandle window) {
 }
 
 bool OsShowWindow(WindowHandle window, int command) {
-    std::lock_guard g(g_lock);
-    Window* w = FindWindowRecord(window);
-    if (!w) return false;
-    bool was = w->visible;
-    w->visible = command != 0;
+    bool was;
+    {
+        std::lock_guard g(g_lock);
+        Window* w = FindWindowRecord(window);
+        if (!w) return false;
+        was = w->visible;
+        w->visible = command != 0;
+        if (command != 3 || w->parent) return was;
+        // Maximized: the window fills the work area, and is told its new client size.
+        OsRect area = HostWorkArea();
+        w->x = area.left;
+        w->y = area.top;
+        w->w = area.right - area.left;
+        w->h = area.bottom - area.top;
+    }
+    SendClientSize(window);
     return was;
 }
 
@@ -230,8 +249,24 @@ bool OsIsWindowVisible(WindowHandle window) {
     return w && w->visible;
 }
 
+static bool PlaceWindow(WindowHandle window, WindowHandle insertAfter, int32_t x, int32_t y, int32_t w, int32_t h,
+                        uint32_t flags);
+
 bool OsSetWindowPos(WindowHandle window, WindowHandle insertAfter, int32_t x, int32_t y, int32_t w, int32_t h,
                     uint32_t flags) {
+    bool resized = false;
+    {
+        std::lock_guard g(g_lock);
+        Window* win = FindWindowRecord(window);
+        resized = win && !(flags & 0x1) && !win->parent && (win->w != w || win->h != h);
+    }
+    bool done = PlaceWindow(window, insertAfter, x, y, w, h, flags);
+    if (resized) SendClientSize(window);
+    return done;
+}
+
+static bool PlaceWindow(WindowHandle window, WindowHandle insertAfter, int32_t x, int32_t y, int32_t w, int32_t h,
+                 uint32_t flags) {
     std::lock_guard g(g_lock);
     Window* win = FindWindowRecord(window);
     if (!win) return false;
@@ -273,6 +308,11 @@ bool OsSetDlgItemText(WindowHandle window, int id, const char* text) {
     Window* w = FindWindowRecord(item);
     if (!w) return false;
     w->text = text ? text : "";
+    // An edit control takes no more than its limit (older Windows cut there), and a new text shows its top.
+    if (w->cls == "EDIT") {
+        if (w->text.size() > w->textLimit) w->text.resize(w->textLimit);
+        w->firstVisibleLine = 0;
+    }
     return true;
 }
 
@@ -303,8 +343,7 @@ intptr_t OsDefWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam
         case 0x0011:  // WM_QUERYENDSESSION: the session may end
             return 1;
         default:
-            (void)lParam;
-            return 0;
+            return ControlMessage(window, message, wParam, lParam);
     }
 }
 

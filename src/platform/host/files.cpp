@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/host/desktop.h"
+#include "platform/host/desktop_view.h"
 #include "platform/host/host_files.h"
 #include "platform/platform.h"
 
@@ -271,7 +273,10 @@ void HostReleaseFile(const char* path) {
     }
 }
 
+extern HostFindOrder g_hostFindOrder;
+
 void HostResetFileFaults() {
+    g_hostFindOrder = HostFindOrder::AsListed;
     std::lock_guard<std::mutex> hold(filesLock);
     openFaults.clear();
     writeCountdown = 0;
@@ -537,6 +542,11 @@ bool OsSetEndOfFile(FileHandle file) {
     return here >= 0 && ftruncate(open->fd, here) == 0;
 }
 
+// The order of a search's results, set by tests (the viewer must not depend on it).
+HostFindOrder g_hostFindOrder = HostFindOrder::AsListed;
+
+void HostSetFindOrder(HostFindOrder order) { g_hostFindOrder = order; }
+
 bool OsFindFiles(const char* pattern, void (*found)(const char* name, void* context), void* context) {
     std::string folder, mask;
     {
@@ -562,6 +572,8 @@ bool OsFindFiles(const char* pattern, void (*found)(const char* name, void* cont
             names.push_back(name);
     }
     closedir(dir);
+    if (g_hostFindOrder == HostFindOrder::Ascending) std::sort(names.begin(), names.end());
+    if (g_hostFindOrder == HostFindOrder::Descending) std::sort(names.rbegin(), names.rend());
     for (const std::string& name : names) found(name.c_str(), context);
     return !names.empty();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/host/desktop.h"
+#include "platform/host/desktop_view.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ bool OsGetCursorPos(int32_t* x, int32_t* y) {
     return true;
 }
 
-void OsReleaseCapture() {}
+void OsReleaseCapture() { HostReleaseCaptureRecord(); }
 
 // The menu opens and closes again at once: the choice, if any, is the
 // simulator's next command, which arrives as WM_COMMAND like a real one.

@@ -26,6 +26,14 @@ constexpr WNDPROC kThunks[kProcSlots] = {Thunk<0>, Thunk<1>, Thunk<2>, Thunk<3>,
 
 }  // namespace
 
+WNDPROC ThunkOf(WindowProc proc) {
+    for (int i = 0; i < g_procCount; ++i)
+        if (g_procs[i] == proc) return kThunks[i];
+    if (g_procCount >= kProcSlots) return nullptr;
+    g_procs[g_procCount] = proc;
+    return kThunks[g_procCount++];
+}
+
 void OsGetLocalTime(SYSTEMTIME* out) {
     WinSystemTime_ t;
     GetLocalTime(&t);
@@ -93,9 +101,8 @@ bool OsRegisterClass(const OsWindowClass& cls) {
     wc.cbSize = sizeof wc;
     wc.style = cls.style;
     if (cls.proc) {
-        if (g_procCount >= kProcSlots) return false;
-        g_procs[g_procCount] = cls.proc;
-        wc.lpfnWndProc = kThunks[g_procCount++];
+        wc.lpfnWndProc = ThunkOf(cls.proc);
+        if (!wc.lpfnWndProc) return false;
     } else {
         wc.lpfnWndProc = DefWindowProcA;
     }

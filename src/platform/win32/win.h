@@ -6,3 +6,7 @@
 #undef SYSTEMTIME
 
 #include "platform/platform.h"
+
+// The window procedure Windows calls for one of ours (a thunk of its own per
+// procedure); null when every slot is taken.
+WNDPROC ThunkOf(WindowProc proc);

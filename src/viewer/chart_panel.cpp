@@ -1,0 +1,74 @@
+// The chart panel: a child window of the viewer that paints the charts of the log list's month and of the use buckets.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/app_state.h"
+#include "log/archive.h"
+#include "platform/winconst.h"
+#include "viewer/chart.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+ChartModel g_model;
+
+WindowHandle Item(int id) { return OsGetDlgItem(AppState.ViewerWindow, id); }
+
+void Paint(WindowHandle panel) {
+    OsRect client{};
+    OsGetClientRect(panel, &client);
+    // Bars in the status window's text colour; one that equals its background would hide them.
+    const uint32_t ink = AppState.TextColour != AppState.BackgroundColour ? AppState.TextColour
+                                                                            : (~AppState.BackgroundColour & 0xFFFFFFu);
+    const ChartPicture picture = DrawChart(g_model, client.right, client.bottom, ink, ink);
+    std::vector<OsDrawText> texts;
+    for (size_t i = 0; i < picture.texts.size(); ++i)
+        texts.push_back({picture.textPlaces[i].left, picture.textPlaces[i].top, picture.texts[i].c_str()});
+    OsDrawing drawing{AppState.BackgroundColour, ink,          AppState.ViewerControlFont, picture.rects.data(),
+                      picture.rects.size(),      texts.data(), texts.size()};
+    OsPaintDrawing(panel, drawing);
+}
+
+intptr_t ChartPanelProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (message == WM_PAINT) {
+        Paint(window);
+        return 0;
+    }
+    return OsDefWindowProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+void MakeChartPanel(WindowHandle viewer) {
+    // Registered once a run; a second registration is refused and changes nothing.
+    OsRegisterClass({"VELLUMARCHART", ChartPanelProc, 0, nullptr, nullptr, AppState.BackgroundBrush});
+    OsCreateWindow(0, "VELLUMARCHART", "", WS_CHILD, 405, 35, 395, 320, viewer, kChartPanelId);
+    WindowHandle box = OsCreateWindow(0, "BUTTON", "グラフ", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 390, 10, 67,
+                                      15, viewer, kChartBoxId);
+    OsSendMessage(box, WM_SETFONT, reinterpret_cast<uintptr_t>(AppState.ViewerControlFont), 0);
+}
+
+void ShowChartPanel(bool on) {
+    AppState.ViewerGraph = on ? 1 : 0;
+    OsShowWindow(Item(kReportPaneId), on ? SW_HIDE : SW_SHOW);
+    OsShowWindow(Item(kChartPanelId), on ? SW_SHOW : SW_HIDE);
+    RefreshChart();
+}
+
+void RefreshChart() {
+    WindowHandle panel = Item(kChartPanelId);
+    if (!AppState.ViewerGraph || panel == nullptr) return;
+    char text[261];
+    OsGetDlgItemText(AppState.ViewerWindow, kLogListId, text, sizeof text);
+    const std::string file = ViewerFileOf(LogSide, text);
+    std::string log;
+    if (!file.empty()) ReadWholeFile(file.c_str(), log);
+    g_model.days = DayUseOfLog(log.data(), log.size());
+    if (std::strcmp(text, "現在") == 0)
+        AddRunningDay(&g_model.days, int64_t(AppState.TodayUsedSeconds) + AppState.ElapsedSeconds);
+    LoadUseBuckets(&g_model);
+    OsRepaint(panel);
+}
+
+const ChartModel& ShownChartModel() { return g_model; }
