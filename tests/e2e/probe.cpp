@@ -649,6 +649,8 @@ int CmdBmp(const std::wstring& path) {
                     Le32(h + 50) == 0;
     if (!ok) Error("%s", "the headers are not those of a 24-bit capture of this screen");
     return ok ? 0 : 1;
+}
+
 // ---- the log viewer: controls' places, edit panes, list choices, clicks and the splitter ----
 
 HWND ControlOf(const std::wstring& target, const std::wstring& idText, long long* id) {
