@@ -1,7 +1,6 @@
 // Shares, rounding to decimals and the decimal text of a double from its exact digits.
 #include "report/numbers.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -56,10 +55,10 @@ char* NumberText(double value, char* out) {
 
     // The double's exact decimal digits, then rounded half up to kDigits. Scaling by ten in
     // double arithmetic instead drifted: the last digit came out a unit off or more.
+    // printf's conversion is exact at any precision (glibc, and mingw's own, which the
+    // program links anyway), so the floating-point to_chars and its tables stay out.
     char exact[kExactPlaces + 16];
-    const std::to_chars_result written =
-        std::to_chars(exact, exact + sizeof exact - 1, value, std::chars_format::scientific, kExactPlaces);
-    *written.ptr = '\0';
+    std::snprintf(exact, sizeof exact, "%.*e", kExactPlaces, value);
     int digit[kDigits];
     digit[0] = exact[0] - '0';
     for (int i = 1; i < kDigits; ++i) digit[i] = exact[i + 1] - '0';  // exact[1] is the point
