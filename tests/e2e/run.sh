@@ -22,7 +22,8 @@ shift
 ALL_CASES=(no_settings ver_30500 ver_30700 first_run second_instance status_text exit_command killed_restart
            window_layout0 window_layout3 window_layout6 window_translucent window_right_bottom tray_only
            menu_entries help_page daily_report month_archive held_settings
-           schedule_message schedule_run schedule_colours crypto_vectors viewer viewer_big_log)
+           schedule_message schedule_run schedule_colours crypto_vectors viewer viewer_big_log
+           schedule_key schedule_capture schedule_shutdown)
 
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${ALL_CASES[@]}"
@@ -433,6 +434,59 @@ case_crypto_vectors() {
   out=$(cd "$E2E/cwd" && wine "$BUILD/crypto_check.exe" 100000 2>>"$LOG") || { fail "crypto_check: $out"; return 1; }
   note "$out"
   printf '%s\n' "$out" | grep -q '^check	100000	' || { fail "no timing line"; return 1; }
+}
+
+# A settings file of a day under way, today's use so far given in seconds, with these ACTION lines:
+# a DayTotal line of 1 minute then falls due 60 - USED seconds into the period.
+day_under_way_ini() {
+  local used=$1 now
+  shift
+  now=$(now_stamp)
+  write_ini '[SETTING]' 'Ver=30600' 'wDsp=3' '[AVERAGE]' "Start=$((now - 86400))" "Yar=$(date +%Y)" "Mnt=$(date +%-m)" \
+    "NxtDayFt=$((now + 86400))" "SttFt=$((now - 600))" "EndFt=$((now - 600))" "TdyUse=$used" 'TdyFrq=1' 'Day=2' \
+    '[ACTION]' "$@"
+}
+
+# a KeyPress line reaches the window that has the focus: the probe's key window, put up after
+# the program; the line falls due about ten seconds into the period.
+case_schedule_key() {
+  day_under_way_ini 50 "1${TAB}1${TAB}${TAB}14${TAB}1B"
+  start_program -s
+  wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
+  start_key_window "$DIR/keys.txt" 40 || return 1
+  expect_keys "$DIR/keys.txt" "down${TAB}0x1B${TAB}0x01${TAB}1" "up${TAB}0x1B${TAB}0x01${TAB}1" || return 1
+  take_shot
+}
+
+# a ScreenCapture line writes a bitmap of the screen: its headers those of the Xvfb screen, its
+# pixels those of a screenshot of the same screen (the short layout changes once a minute only).
+case_schedule_capture() {
+  write_ini '[SETTING]' 'Ver=30600' 'wDsp=3' '[ACTION]' "0${TAB}0${TAB}${TAB}18${TAB}"
+  start_program -s
+  wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
+  local i bmp=""
+  for i in $(seq 1 100); do
+    bmp=$(cd "$DIR" && ls ./*.bmp 2>/dev/null | head -1)
+    [ -n "$bmp" ] && break
+    sleep 0.2
+  done
+  [ -n "$bmp" ] || { fail "no bitmap in the program folder"; return 1; }
+  sleep 1  # written whole
+  note "capture: $bmp"
+  expect_capture_of_screen "$DIR/${bmp#./}"
+}
+
+# a ShutDown line ends the Wine session: the period's line ends with "スケ" and the program is gone.
+case_schedule_shutdown() {
+  write_ini '[SETTING]' 'Ver=30600' '[ACTION]' "0${TAB}0${TAB}${TAB}6${TAB}"
+  start_program -s
+  wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
+  expect_exit "$LAST_PID" 30 || return 1
+  take_shot
+  local last
+  last=$(iconv -f CP932 -t UTF-8 "$DIR/log.txt" | tr -d '\r' | tail -1)
+  note "last line: $last"
+  [[ $last == *"自動 / スケ" ]] || { fail "the last line \"$last\" does not end with スケ"; return 1; }
 }
 
 # ---- the schedule -----------------------------------------------------------------------
