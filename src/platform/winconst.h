@@ -177,3 +177,6 @@ constexpr uintptr_t HTCLIENT = 1;
 constexpr int IDC_ARROW = 32512;
 constexpr int IDC_SIZEWE = 32644;
 constexpr uint32_t WM_VSCROLL = 0x0115;
+// ---- the release dialog ----
+constexpr uint32_t ES_PASSWORD = 0x0020;
+constexpr uint32_t BS_PUSHBUTTON = 0x0000;

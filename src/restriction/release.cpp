@@ -8,12 +8,25 @@
 #include "log/timefmt.h"
 #include "platform/platform.h"
 #include "platform/winconst.h"
+#include "viewer/popup.h"
 
 namespace {
 constexpr size_t kWarningCap = 264;
 }  // namespace
 
-void RequestRelease() {}
+void RequestRelease() {
+    if (RestrictStateNow() >= 4) {
+        ShowNotice("もう解除パスの入力はできませんぜ。", kNoticeCaption, MB_ICONERROR);
+        return;
+    }
+    if (OpenPopup(AppState.MainWindow, "Pass") == 1) {
+        ShowNotice("解除しやしたぜ。", kNoticeCaption, MB_ICONINFORMATION);
+        return;
+    }
+    // A wrong entry, or the dialog closed without one.
+    SetRestrictState(static_cast<uint8_t>(RestrictStateNow() + 1));
+    ShowNotice("パスワードが違いますぜ。", kNoticeCaption, MB_ICONERROR);
+}
 
 void BeginRestriction(int32_t mode, int32_t first, int32_t second) {
     SetRestrictState(1);

@@ -110,6 +110,44 @@ std::string Hex(uint32_t v) {
 }
 
 // What the user sees now: the status window, its text, the tray icon and the menu.
+// ---- the release dialog ------------------------------------------------------------
+// The open release dialog, or none.
+HostWindowView ReleaseDialog() {
+    for (const HostWindowView& w : HostTopWindows())
+        if (w.handle == AppState.ReleaseDialogWindow && w.visible) return w;
+    return {};
+}
+
+// release TEXT: typed into the password field, then OK clicked; release close: the close box.
+void RunReleaseCommand(const std::vector<std::string>& w, const std::string& rest) {
+    const HostWindowView dialog = ReleaseDialog();
+    if (!dialog.exists) throw ScriptError("no release dialog is open");
+    if (w.size() == 2 && w[1] == "close") {
+        HostDeliver(dialog.handle, 0x0010, 0, 0);  // WM_CLOSE
+        return;
+    }
+    if (w.size() < 2) throw ScriptError("usage: release TEXT | release close");
+    const std::string typed = HostFromUtf8(rest);
+    WindowHandle field = nullptr, ok = nullptr;
+    for (const HostWindowView& c : HostChildren(dialog.handle)) {
+        if (c.controlId == 1004) field = c.handle;
+        if (c.controlId == 1007) ok = c.handle;
+    }
+    if (!field || !ok) throw ScriptError("the release dialog has no field or OK");
+    HostDeliver(field, 0x000C, 0, reinterpret_cast<intptr_t>(typed.c_str()));  // WM_SETTEXT, as typed
+    HostDeliver(dialog.handle, 0x0111, 1007, reinterpret_cast<intptr_t>(ok));  // WM_COMMAND: OK clicked
+}
+
+// The dialog as the user sees it: its title and how many characters the masked field shows.
+void ShowReleaseDialog(std::ostream& out) {
+    const HostWindowView dialog = ReleaseDialog();
+    if (!dialog.exists) return;
+    size_t length = 0;
+    for (const HostWindowView& c : HostChildren(dialog.handle))
+        if (c.controlId == 1004) length = c.text.size();
+    out << Now() << " show dialog \"" << Escape(dialog.title) << "\" field " << length << "\n";
+}
+
 void Show(std::ostream& out) {
     HostWindowView main = HostFindWindow("NORMAL0");
     if (!main.exists) {
@@ -132,6 +170,7 @@ void Show(std::ostream& out) {
         out << " font \"" << Escape(f.faceName) << "\" " << f.height << " " << f.weight << (f.italic ? " italic" : "")
             << "\n";
     }
+    ShowReleaseDialog(out);
     HostTrayIconView tray = HostTrayIcon();
     if (tray.exists) out << Now() << " show tray \"" << Escape(tray.tip) << "\"\n";
     else out << Now() << " show tray none\n";
@@ -290,6 +329,8 @@ void RunCommand(const std::vector<std::string>& w, const std::string& rest, std:
         else Show(out);
     } else if (c == "viewer") {
         RunViewerCommand(w);
+    } else if (c == "release") {
+        RunReleaseCommand(w, rest);
     } else {
         throw ScriptError("unknown command: " + c);
     }

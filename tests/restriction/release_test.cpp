@@ -1,0 +1,111 @@
+// The release flow: the right click, the dialog, one entry per opening, three chances, both password forms, and no typed text anywhere.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/app_state.h"
+#include "log/readable_text.h"
+#include "platform/host/desktop.h"
+#include "restriction/password.h"
+#include "support/desktop_fixture.h"
+
+namespace {
+
+constexpr const char* kReleased = "解除しやしたぜ。";
+constexpr const char* kWrong = "パスワードが違いますぜ。";
+constexpr const char* kNoMore = "もう解除パスの入力はできませんぜ。";
+
+class ReleaseTest : public DesktopTest {
+protected:
+    // A one-minute period limit: in force at 09:06:02, the forced end due at 09:07:01.
+    void Settings(const std::string& pass, const std::vector<std::string>& more = {}) {
+        std::vector<std::string> lines = {"[SETTING]", "Ver=30600", "Pass=" + pass, "[ACTION]", "0\t1\t\t10\t"};
+        lines.insert(lines.end(), more.begin(), more.end());
+        WriteSettings(lines);
+    }
+    // The message boxes' texts after the warning, in order.
+    std::vector<std::string> Answers() const {
+        std::vector<std::string> out;
+        for (const HostEffect& e : MessageBoxes())
+            if (e.fields[0] != "使用制限") out.push_back(e.fields[1]);
+        return out;
+    }
+    int PowerOffs() const { return static_cast<int>(EffectsOf("privilege").size()); }
+    // Scripts are UTF-8, as a user writes them; the literals here are Shift-JIS.
+    static std::string Utf8(const std::string& sjis) { return HostToUtf8(sjis); }
+    std::string Script(const std::string& middle) const {
+        return "clock 2024-05-03 09:05:03\nstart -s\nrun 60\n" + middle;
+    }
+};
+
+TEST_F(ReleaseTest, TheRightPasswordAtTickThirtyCancelsThePowerOffAndTheLineSaysSo) {
+    Settings("secret");
+    RunScript(Utf8(Script("run 30\nclick right 5 5\nshow\nrelease secret\nrun 120\nendsession\n")));
+    EXPECT_EQ(Answers(), std::vector<std::string>{kReleased});
+    EXPECT_EQ(PowerOffs(), 0);
+    EXPECT_NE(scriptOut_.find(Utf8("show dialog \"解除パスワードを入力して下さい\" field 0")), std::string::npos)
+        << scriptOut_;
+    const std::string log = ReadFile("log.txt");
+    EXPECT_NE(log.find("自動-解除 / 自動"), std::string::npos) << Readable(log);
+}
+
+TEST_F(ReleaseTest, ThreeWrongEntriesUseUpTheChancesAndThePowerOffFollows) {
+    Settings("secret");
+    RunScript(Utf8(Script("click right 5 5\nrelease Secret\nclick right 5 5\nrelease wrong\nclick right 5 5\nrelease close\n"
+                     "click right 5 5\nrun 60\n")));
+    EXPECT_EQ(Answers(), (std::vector<std::string>{kWrong, kWrong, kWrong, kNoMore}));
+    EXPECT_EQ(AppState.RestrictState, 4);
+    EXPECT_GE(PowerOffs(), 1);  // the forced end at 09:07:01 whatever was entered
+}
+
+TEST_F(ReleaseTest, WithoutAPasswordNothingOpensAndThePowerOffComesFiftyNineTicksOn) {
+    Settings("");
+    RunScript(Utf8(Script("click right 5 5\nshow\nrun 58\n")));
+    EXPECT_TRUE(Answers().empty());
+    EXPECT_EQ(scriptOut_.find("show dialog"), std::string::npos);
+    const auto offs = EffectsOf("privilege");
+    ASSERT_FALSE(offs.empty());
+    // In force at 09:06:02, the forced end 59 ticks later.
+    EXPECT_EQ(offs[0].when.wMinute, 7);
+    EXPECT_EQ(offs[0].when.wSecond, 1);
+}
+
+TEST_F(ReleaseTest, TheHashedFormReleasesOnItsPasswordAndNoTypedTextIsShownOrKept) {
+    std::string hashed;
+    ASSERT_TRUE(HashReleasePassword("ダンナの秘密", std::string("ダンナの秘密").size(), 1000, &hashed));
+    Settings(hashed);
+    RunScript(Utf8(Script("click right 5 5\nrelease guessing\nclick right 5 5\nrelease ダンナの秘密\nendsession\n")));
+    EXPECT_EQ(Answers(), (std::vector<std::string>{kWrong, kReleased}));
+    for (const HostEffect& e : HostEffects())
+        for (const std::string& f : e.fields) {
+            EXPECT_EQ(f.find("guessing"), std::string::npos) << e.kind;
+            EXPECT_EQ(f.find("ダンナの秘密"), std::string::npos) << e.kind;
+        }
+    EXPECT_EQ(scriptOut_.find("guessing"), std::string::npos);
+    for (const std::string& file : FolderEntries()) {
+        EXPECT_EQ(ReadFile(file).find("guessing"), std::string::npos) << file;
+        EXPECT_EQ(ReadFile(file).find("ダンナの秘密"), std::string::npos) << file;
+    }
+}
+
+TEST_F(ReleaseTest, ASecondRestrictionAfterAReleaseNeedsThePasswordAgain) {
+    Settings("secret", {"0\t3\t\t10\t"});
+    RunScript(Utf8(Script("click right 5 5\nrelease secret\nrun 120\nclick right 5 5\nrelease nope\n")));
+    EXPECT_EQ(Answers(), (std::vector<std::string>{kReleased, kWrong}));
+    EXPECT_EQ(AppState.RestrictState, 2);
+}
+
+// Across a restart of the program a day limit still passed is in force again at the first tick.
+TEST_F(ReleaseTest, ADayLimitStillPassedAfterARestartIsInForceAgain) {
+    WriteSettings({"[SETTING]", "Ver=30600", "Pass=secret", "[ACTION]", "1\t1\t\t10\t"});
+    RunScript("clock 2024-05-03 09:05:03\nstart -s\nrun 60\nclick right 5 5\nrelease secret\nrun 30\nendsession\n"
+              "clock 2024-05-03 10:00:00\nstart -s\nrun 2\nclick right 5 5\nrelease secret\nendsession\n");
+    std::vector<std::string> warnings;
+    for (const HostEffect& e : MessageBoxes())
+        if (e.fields[0] == "使用制限") warnings.push_back(Readable(e.fields[1]));
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(Answers(), (std::vector<std::string>{kReleased, kReleased}));
+}
+
+}  // namespace
