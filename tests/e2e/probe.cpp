@@ -705,6 +705,17 @@ int CmdPick(const std::wstring& target, const std::wstring& idText, const std::w
     return 0;
 }
 
+// Types text into a control as a user would leave it there (WM_SETTEXT).
+int CmdSetText(const std::wstring& target, const std::wstring& idText, const std::wstring& text) {
+    long long id = 0;
+    HWND c = ControlOf(target, idText, &id);
+    if (!c) return 1;
+    DWORD_PTR r = 0;
+    SendMessageTimeoutW(c, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 5000, &r);
+    g_out += "set\t" + HandleText(c) + "\t" + IntText(id) + "\t" + IntText(static_cast<long long>(text.size())) + "\n";
+    return 0;
+}
+
 int CmdClick(const std::wstring& target, const std::wstring& idText) {
     long long id = 0;
     HWND c = ControlOf(target, idText, &id);
@@ -747,7 +758,8 @@ int Usage() {
           " send WINDOW MSG WPARAM LPARAM | post WINDOW MSG WPARAM LPARAM |"
           " press CAPTION BUTTON [SECONDS] | msgbox CAPTION [SECONDS] | kill PID | acp |"
           " menu SECONDS | workarea | tray WINDOW ID | hold FILE SECONDS | mark FILE WORDS... | keys FILE SECONDS |"
-          " bmp FILE | rect WINDOW ID | edit WINDOW ID | pick WINDOW ID INDEX | click WINDOW ID | drag WINDOW FROMX TOX Y");
+          " bmp FILE | rect WINDOW ID | edit WINDOW ID | pick WINDOW ID INDEX | click WINDOW ID | drag WINDOW FROMX TOX Y |"
+          " settext WINDOW ID TEXT");
     return 2;
 }
 
@@ -777,6 +789,7 @@ int Run(const std::vector<std::wstring>& a) {
     if (cmd == L"edit" && rest.size() == 2) return CmdEdit(rest[0], rest[1]);
     if (cmd == L"pick" && rest.size() == 3) return CmdPick(rest[0], rest[1], rest[2]);
     if (cmd == L"click" && rest.size() == 2) return CmdClick(rest[0], rest[1]);
+    if (cmd == L"settext" && rest.size() == 3) return CmdSetText(rest[0], rest[1], rest[2]);
     if (cmd == L"drag" && rest.size() == 4) return CmdDrag(rest[0], rest[1], rest[2], rest[3]);
     if (cmd == L"acp" && rest.empty()) {
         g_out += "acp\t" + IntText(GetACP()) + "\n";

@@ -23,7 +23,7 @@ ALL_CASES=(no_settings ver_30500 ver_30700 first_run second_instance status_text
            window_layout0 window_layout3 window_layout6 window_translucent window_right_bottom tray_only
            menu_entries help_page daily_report month_archive held_settings
            schedule_message schedule_run schedule_colours crypto_vectors viewer viewer_big_log
-           schedule_key schedule_capture schedule_shutdown)
+           schedule_key schedule_capture restriction_release schedule_shutdown restriction_poweroff)
 
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${ALL_CASES[@]}"
@@ -487,6 +487,71 @@ case_schedule_shutdown() {
   last=$(iconv -f CP932 -t UTF-8 "$DIR/log.txt" | tr -d '\r' | tail -1)
   note "last line: $last"
   [[ $last == *"自動 / スケ" ]] || { fail "the last line \"$last\" does not end with スケ"; return 1; }
+}
+
+# ---- the restriction and its release password ----------------------------------------------
+TEXT_LIMIT_MINUTE='1回使用時間が  0: 1 以上は使用が制限されています。\r\n1分後に自動終了します。'
+# The hashed form of "vellumar-pass", as our settings program writes it (salt 07 × 16).
+PASS_HASHED='$pbkdf2-sha256$100000$BwcHBwcHBwcHBwcHBwcHBw$pCXMCU9JxwUnZxB0HHN5RGO+uePR6kw+tz/Ceh4BZtA'
+TEXT_RELEASE_TITLE='解除パスワードを入力して下さい'
+
+# wait_warning: the warning box of a one-minute period limit, shown a minute into the period.
+wait_warning() {
+  wait_msgbox "使用制限" 90 "$LAST_PID" || return 1
+  take_shot warning
+  [ "$(normalise "$MSG_TEXT")" = "$(normalise "$TEXT_LIMIT_MINUTE")" ] ||
+    { fail "the warning says \"$MSG_TEXT\""; return 1; }
+  press_ok "使用制限"
+}
+
+# enter_password TEXT: a right click opens the release dialog, TEXT is typed and OK clicked.
+enter_password() {
+  probe post NORMAL0 0x0204 2 0 >/dev/null || { fail "no status window to click"; return 1; }
+  wait_window "$TEXT_RELEASE_TITLE" "$TIMEOUT" "$LAST_PID" || return 1
+  take_shot dialog
+  probe settext "$TEXT_RELEASE_TITLE" 1004 "$1" >>"$LOG" || { fail "could not type into the field"; return 1; }
+  probe click "$TEXT_RELEASE_TITLE" 1007 >>"$LOG" || { fail "could not click OK"; return 1; }
+}
+
+# a one-minute limit warns; the release dialog takes a wrong and then the right password (the
+# hashed form in Pass, checked by the program's bcrypt calls); the power-off never comes.
+case_restriction_release() {
+  write_ini '[SETTING]' 'Ver=30600' "Pass=$PASS_HASHED" '[ACTION]' "0${TAB}1${TAB}${TAB}10${TAB}"
+  start_program -s
+  wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
+  wait_warning || return 1
+  enter_password "not it" || return 1
+  expect_msgbox "$CAPTION" 'パスワードが違いますぜ。' "$LAST_PID" || return 1
+  press_ok "$CAPTION"
+  enter_password "vellumar-pass" || return 1
+  expect_msgbox "$CAPTION" '解除しやしたぜ。' "$LAST_PID" || return 1
+  take_shot released
+  press_ok "$CAPTION"
+  sleep 65  # past the forced end's second
+  alive "$LAST_PID" || { fail "the program ended after the release"; return 1; }
+  probe post NORMAL0 0x0111 1011 0 >/dev/null
+  expect_msgbox 'お知らせ' '終了してよろしいですか？' "$LAST_PID" || return 1
+  probe press 'お知らせ' 6 5 >>"$LOG"
+  expect_exit "$LAST_PID" 20 || return 1
+  local last
+  last=$(iconv -f CP932 -t UTF-8 "$DIR/log.txt" | tr -d '\r' | tail -1)
+  note "last line: $last"
+  [[ $last == *"自動-解除 / 手動" ]] || { fail "the last line \"$last\" does not carry -解除"; return 1; }
+  if grep -aq 'vellumar-pass\|not it' "$DIR"/*; then fail "a typed password was written to a file"; return 1; fi
+}
+
+# a restriction left alone ends the Wine session 59 seconds after its warning; the line ends with 制限.
+case_restriction_poweroff() {
+  write_ini '[SETTING]' 'Ver=30600' "Pass=$PASS_HASHED" '[ACTION]' "0${TAB}1${TAB}${TAB}10${TAB}"
+  start_program -s
+  wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
+  wait_warning || return 1
+  expect_exit "$LAST_PID" 90 || return 1
+  take_shot
+  local last
+  last=$(iconv -f CP932 -t UTF-8 "$DIR/log.txt" | tr -d '\r' | tail -1)
+  note "last line: $last"
+  [[ $last == *"自動 / 制限" ]] || { fail "the last line \"$last\" does not end with 制限"; return 1; }
 }
 
 # ---- the schedule -----------------------------------------------------------------------
