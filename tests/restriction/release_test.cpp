@@ -50,6 +50,18 @@ TEST_F(ReleaseTest, TheRightPasswordAtTickThirtyCancelsThePowerOffAndTheLineSays
     EXPECT_NE(log.find("自動-解除 / 自動"), std::string::npos) << Readable(log);
 }
 
+// Enter in the field reaches the dialog as IDOK (1): it checks nothing and the dialog stays.
+TEST_F(ReleaseTest, EnterInTheFieldChecksNothing) {
+    Settings("secret");
+    ASSERT_TRUE(HostStartProgram("-s"));
+    HostRunSeconds(60);
+    HostSendToMain(0x0204, 2, (5 << 16) | 5);  // a right click: the dialog opens, modal
+    ASSERT_TRUE(OsIsWindowVisible(AppState.ReleaseDialogWindow));
+    HostDeliver(AppState.ReleaseDialogWindow, 0x0111, 1, 0);  // WM_COMMAND IDOK
+    EXPECT_TRUE(Answers().empty());
+    EXPECT_TRUE(OsIsWindowVisible(AppState.ReleaseDialogWindow));
+}
+
 TEST_F(ReleaseTest, ThreeWrongEntriesUseUpTheChancesAndThePowerOffFollows) {
     Settings("secret");
     RunScript(Utf8(Script("click right 5 5\nrelease Secret\nclick right 5 5\nrelease wrong\nclick right 5 5\nrelease close\n"

@@ -50,6 +50,15 @@ TEST_F(RestrictionTest, APeriodLimitWarnsAtItsTickAndArmsTheEndFiftyNineTicksOn)
     EXPECT_EQ(RestrictStateNow(), 1);
     EXPECT_EQ(NextActionDueNow(), 5459);
     EXPECT_EQ(EffectsOf("awake").size(), 1u);  // the display woken once
+    // The forced end: asked for at tick 5,459, and the period's line ends with 制限.
+    HostRunSeconds(58);
+    EXPECT_TRUE(EffectsOf("power").empty());
+    HostRunSeconds(1);
+    const auto power = EffectsOf("power");
+    ASSERT_EQ(power.size(), 1u);
+    EXPECT_EQ(power[0].fields[0], "ExitWindowsEx");
+    EXPECT_FALSE(HostProgramRunning());
+    EXPECT_NE(ReadFile("log.txt").find("自動 / 制限"), std::string::npos);
 }
 
 TEST_F(RestrictionTest, ADayLimitAlreadyPassedIsInForceAtTheFirstTick) {
