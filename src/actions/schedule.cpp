@@ -48,12 +48,16 @@ bool LineFits(int32_t due, int32_t kind, const char* param) {
     return std::strlen(head) + std::strlen(param) < kScheduleLineCap;
 }
 
-int32_t DueSecondOf(const ActionEntry& e, int32_t secondsOfDay) {
+int32_t DueSecondOf(const ActionEntry& e, int32_t secondsOfDay, const PeriodCounters& c) {
     switch (e.TimingMode) {
-        case DayTotal: return Clamp(int64_t{e.OffsetSeconds} - AppState.TodayUsedSeconds);
-        case TimeOfDay: return Clamp(int64_t{e.OffsetSeconds} + AppState.ElapsedSeconds - secondsOfDay);
+        case DayTotal: return Clamp(int64_t{e.OffsetSeconds} - c.todayUsed);
+        case TimeOfDay: return Clamp(int64_t{e.OffsetSeconds} + c.elapsed - secondsOfDay);
         default: return e.OffsetSeconds;
     }
+}
+
+PeriodCounters CountersNow() {
+    return PeriodCounters{ElapsedSecondsNow(), AppState.TodayUsedSeconds, AppState.PeriodNumber};
 }
 
 void PlanLocked() {
@@ -61,16 +65,8 @@ void PlanLocked() {
         AppState.NextActionDue = 0;
         return;
     }
-    int32_t best = kNever;
-    // Each line's key follows a newline; after the last one the text is empty, key 0.
-    for (const char* line = AppState.ScheduleList + 1;;) {
-        const int32_t key = TextToInt(line);
-        if (ElapsedSecondsNow() < key && key < best) best = key;  // ties: the first in the list
-        const char* newline = std::strchr(line, '\n');
-        if (newline == nullptr) break;
-        line = newline + 1;
-    }
-    if (best == kNever) {
+    const int32_t best = NextDueSecond(AppState.ScheduleList, ElapsedSecondsNow());
+    if (best == 0) {
         std::free(AppState.ScheduleList);
         AppState.ScheduleList = nullptr;
         AppState.NextActionDue = 0;
@@ -108,10 +104,32 @@ bool DayMatches(char* spec, size_t cap, const SYSTEMTIME& date) {
     return FindText(1, spec, name) != 0;
 }
 
-bool StillAhead(ActionEntry* e, SYSTEMTIME* date) {
+int32_t NextDueSecond(const char* list, int32_t elapsed) {
+    if (list == nullptr || list[0] == '\0') return 0;
+    int32_t best = kNever;
+    // Each line's key follows a newline; after the last one the text is empty, key 0.
+    for (const char* line = list + 1;;) {
+        const int32_t key = TextToInt(line);
+        if (elapsed < key && key < best) best = key;  // ties: the first in the list
+        const char* newline = std::strchr(line, '\n');
+        if (newline == nullptr) break;
+        line = newline + 1;
+    }
+    return best == kNever ? 0 : best;
+}
+
+bool StillAhead(ActionEntry* e, SYSTEMTIME* date) { return StillAheadFor(e, date, CountersNow()); }
+
+bool RestrictionInForce(ActionEntry* e, SYSTEMTIME* date) { return RestrictionInForceFor(e, date, CountersNow()); }
+
+void AppendScheduleLine(std::string& work, const ActionEntry& e, int32_t secondsOfDay, bool startup) {
+    AppendScheduleLineFor(work, e, secondsOfDay, startup, CountersNow());
+}
+
+bool StillAheadFor(ActionEntry* e, SYSTEMTIME* date, const PeriodCounters& c) {
     switch (e->TimingMode) {
-        case PeriodElapsed: return AppState.ElapsedSeconds < e->OffsetSeconds;
-        case DayTotal: return int64_t{AppState.ElapsedSeconds} + AppState.TodayUsedSeconds < e->OffsetSeconds;
+        case PeriodElapsed: return c.elapsed < e->OffsetSeconds;
+        case DayTotal: return int64_t{c.elapsed} + c.todayUsed < e->OffsetSeconds;
         case TimeOfDay:
             if (e->OffsetSeconds < SecondsOfDay(*date)) {
                 // Passed today: tomorrow's, and tomorrow's day test.
@@ -123,14 +141,13 @@ bool StillAhead(ActionEntry* e, SYSTEMTIME* date) {
     }
 }
 
-bool RestrictionInForce(ActionEntry* e, SYSTEMTIME* date) {
+bool RestrictionInForceFor(ActionEntry* e, SYSTEMTIME* date, const PeriodCounters& c) {
     bool inForce = false;
     char param[kActionTextCap];
     switch (e->TimingMode) {
         case PeriodElapsed:
         case DayTotal: {
-            const int64_t used = int64_t{AppState.ElapsedSeconds} +
-                                 (e->TimingMode == DayTotal ? AppState.TodayUsedSeconds : 0);
+            const int64_t used = int64_t{c.elapsed} + (e->TimingMode == DayTotal ? c.todayUsed : 0);
             // A limit reached exactly as the period begins acts at once, not never.
             inForce = used >= e->OffsetSeconds;
             FormatInto(param, sizeof param, "%d\t%d", static_cast<int>(e->TimingMode),
@@ -163,13 +180,14 @@ bool RestrictionInForce(ActionEntry* e, SYSTEMTIME* date) {
     return inForce;
 }
 
-void AppendScheduleLine(std::string& work, const ActionEntry& e, int32_t secondsOfDay, bool startup) {
+void AppendScheduleLineFor(std::string& work, const ActionEntry& e, int32_t secondsOfDay, bool startup,
+                           const PeriodCounters& c) {
     if (startup) {
         work.clear();
-        AppendLine(work, Clamp(int64_t{AppState.ElapsedSeconds} + 1), e.ActionKind, e.ParamText);
+        AppendLine(work, Clamp(int64_t{c.elapsed} + 1), e.ActionKind, e.ParamText);
         return;
     }
-    AppendLine(work, DueSecondOf(e, secondsOfDay), e.ActionKind, e.ParamText);
+    AppendLine(work, DueSecondOf(e, secondsOfDay, c), e.ActionKind, e.ParamText);
 }
 
 // Reads the five fields of the entry at *position; false when it cannot be
@@ -188,14 +206,11 @@ static bool ReadEntry(const char* text, size_t* position, ActionEntry* e) {
     return spec && param;
 }
 
-void LoadActions() {
-    char* section = nullptr;
-    const uint32_t length = ReadSettingSection(ACTION, &section);
-    if (length == 0 || section == nullptr) return;
+std::string BuildScheduleList(const char* section, size_t length, const SYSTEMTIME& now, const PeriodCounters& c) {
+    if (section == nullptr || length == 0) return std::string();
     // Zeros behind the section, so that an entry short of fields at its end
     // reads them as empty instead of running past the text.
     std::string text(section, length);
-    std::free(section);
     text.append(8, '\0');
     SplitAtTabs(text.data(), "\t", length);
 
@@ -207,41 +222,50 @@ void LoadActions() {
         ActionEntry e{};
         const bool whole = ReadEntry(text.data(), &pos, &e);
         if (!whole) continue;
-        SYSTEMTIME date;
-        OsGetLocalTime(&date);
+        SYSTEMTIME date = now;
         if (e.ActionKind == Restriction) {
             // A damaged timing must not power the PC off.
             if (e.TimingMode < PeriodElapsed || e.TimingMode > TimeOfDay) continue;
-            const bool inForce = RestrictionInForce(&e, &date);
+            const bool inForce = RestrictionInForceFor(&e, &date, c);
             if (!DayMatches(e.DaySpec, sizeof e.DaySpec, date)) continue;
             if (inForce) {
                 if (slotTaken) continue;
-                if (!LineFits(AppState.ElapsedSeconds + 1, e.ActionKind, e.ParamText)) continue;
-                AppendScheduleLine(slot, e, SecondsOfDay(date), true);
+                if (!LineFits(c.elapsed + 1, e.ActionKind, e.ParamText)) continue;
+                AppendScheduleLineFor(slot, e, SecondsOfDay(date), true, c);
                 slotTaken = true;
                 continue;
             }
         } else {
             const bool startup = !slotTaken && e.OffsetSeconds == 0 &&
-                                 (e.TimingMode == PeriodElapsed || (e.TimingMode == DayTotal && AppState.PeriodNumber == 1));
+                                 (e.TimingMode == PeriodElapsed || (e.TimingMode == DayTotal && c.periodNumber == 1));
             if (startup) {
                 if (DayMatches(e.DaySpec, sizeof e.DaySpec, date) &&
-                    LineFits(AppState.ElapsedSeconds + 1, e.ActionKind, e.ParamText))
-                    AppendScheduleLine(slot, e, SecondsOfDay(date), true);
+                    LineFits(c.elapsed + 1, e.ActionKind, e.ParamText))
+                    AppendScheduleLineFor(slot, e, SecondsOfDay(date), true, c);
                 continue;
             }
-            if (!StillAhead(&e, &date) || !DayMatches(e.DaySpec, sizeof e.DaySpec, date)) continue;
+            if (!StillAheadFor(&e, &date, c) || !DayMatches(e.DaySpec, sizeof e.DaySpec, date)) continue;
         }
-        if (!LineFits(DueSecondOf(e, SecondsOfDay(date)), e.ActionKind, e.ParamText)) continue;
-        AppendScheduleLine(timed, e, SecondsOfDay(date), false);
+        if (!LineFits(DueSecondOf(e, SecondsOfDay(date), c), e.ActionKind, e.ParamText)) continue;
+        AppendScheduleLineFor(timed, e, SecondsOfDay(date), false, c);
     }
 
     const std::string joined = slot + timed;
-    if (joined.empty()) return;
-    char* list = static_cast<char*>(std::malloc(joined.size() + 2));
+    return joined.empty() ? std::string() : "\n" + joined;
+}
+
+void LoadActions() {
+    char* section = nullptr;
+    const uint32_t length = ReadSettingSection(ACTION, &section);
+    if (length == 0 || section == nullptr) return;
+    SYSTEMTIME now;
+    OsGetLocalTime(&now);
+    const std::string built = BuildScheduleList(section, length, now, CountersNow());
+    std::free(section);
+    if (built.empty()) return;
+    char* list = static_cast<char*>(std::malloc(built.size() + 1));
     if (list == nullptr) return;
-    list[0] = '\n';
-    std::memcpy(list + 1, joined.c_str(), joined.size() + 1);
+    std::memcpy(list, built.c_str(), built.size() + 1);
     std::lock_guard g(g_scheduleLock);
     std::free(AppState.ScheduleList);
     AppState.ScheduleList = list;

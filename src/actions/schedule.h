@@ -49,6 +49,23 @@ struct ActionEntry {
     char ParamText[kActionTextCap];
 };
 
+// The period's counters the schedule's decisions rest on.
+struct PeriodCounters {
+    int32_t elapsed;       // ElapsedSeconds
+    int32_t todayUsed;     // TodayUsedSeconds
+    int32_t periodNumber;  // PeriodNumber
+};
+// The schedule's decisions, as pure functions of the section, the time and the
+// counters: the program's start of a period and the settings program's preview
+// both go through them. The list text begins with its newline; empty: no list.
+std::string BuildScheduleList(const char* section, size_t length, const SYSTEMTIME& now, const PeriodCounters& c);
+// The nearest due second after elapsed in a list, 0 when none is ahead.
+int32_t NextDueSecond(const char* list, int32_t elapsed);
+bool StillAheadFor(ActionEntry* e, SYSTEMTIME* date, const PeriodCounters& c);
+bool RestrictionInForceFor(ActionEntry* e, SYSTEMTIME* date, const PeriodCounters& c);
+void AppendScheduleLineFor(std::string& work, const ActionEntry& e, int32_t secondsOfDay, bool startup,
+                           const PeriodCounters& c);
+
 // Builds ScheduleList from the ACTION section for the period that begins.
 void LoadActions();
 // NextActionDue: the nearest due second ahead; the list is freed when nothing is left.
