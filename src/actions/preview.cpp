@@ -1,0 +1,115 @@
+// The schedule's preview: the program's own list and plan, stepped through a described period.
+#include "actions/preview.h"
+
+#include <cstring>
+
+#include "actions/schedule.h"
+#include "log/text.h"
+#include "log/timefmt.h"
+
+namespace {
+
+constexpr int32_t kForcedEndTicks = 59;
+
+// The line due at key, taken out of the list as the dispatcher takes it.
+bool Take(std::string& list, int32_t key, std::string* line) {
+    char probe[32];
+    FormatInto(probe, sizeof probe, "\n%d\t", static_cast<int>(key));
+    std::vector<char> text(list.begin(), list.end());
+    text.push_back('\0');
+    char out[kScheduleLineCap];
+    TakeScheduleLine(text.data(), probe, "\n", out, sizeof out);
+    list = text.data();
+    *line = out;
+    return out[0] != '\0';
+}
+
+SYSTEMTIME At(const SYSTEMTIME& start, int64_t seconds) {
+    SYSTEMTIME t = start;
+    t.wMilliseconds = 0;
+    SecondStamp stamp = 0;
+    if (!UsableStamp(t, &stamp)) return start;
+    FromSecondStamp(int64_t{stamp} + seconds, &t);
+    return t;
+}
+
+// "2:00", "22:00": the clock form the settings program shows.
+std::string HourMinute(int32_t minutes) {
+    char text[32];
+    FormatInto(text, sizeof text, "%d:%02d", static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
+    return text;
+}
+
+}  // namespace
+
+std::vector<PreviewItem> PreviewSchedule(const char* section, size_t length, const SYSTEMTIME& start, bool firstOfDay,
+                                         int32_t todayUsed, int days) {
+    std::vector<PreviewItem> items;
+    const PeriodCounters counters{0, todayUsed, firstOfDay ? 1 : 2};
+    std::string list = BuildScheduleList(section, length, start, counters);
+    const int64_t horizon = int64_t{days} * 86'400;
+    // As the program runs it: planned at the start with 0 seconds counted, then
+    // each line acts at the tick that counts its second and the next is planned
+    // from there. A tick counting second s comes s - 1 seconds after the start.
+    for (int32_t elapsed = 0;;) {
+        const int32_t due = NextDueSecond(list.c_str(), elapsed);
+        if (due <= 0 || due > horizon) break;
+        std::string line;
+        if (!Take(list, due, &line)) break;
+        // The first tick counts the second second: a line due at 1 acts there.
+        const int32_t acts = due < 2 ? 2 : due;
+        const int t1 = FindText(1, line.c_str(), "\t");
+        const int t2 = FindText(t1 + 1, line.c_str(), "\t");
+        PreviewItem item{At(start, int64_t{acts} - 1), TextToInt(line.c_str() + t1),
+                         t2 > 0 ? std::string(line.c_str() + t2) : std::string(), false};
+        items.push_back(item);
+        if (item.kind == Restriction) {
+            items.push_back(PreviewItem{At(start, int64_t{acts} + kForcedEndTicks - 1), Restriction, item.param, true});
+            break;
+        }
+        elapsed = acts;
+    }
+    return items;
+}
+
+std::string DescribeAction(int32_t kind, const std::string& param) {
+    switch (kind) {
+        case Message: return "メッセージ「" + param + "」";
+        case StatusBox: return "現在状況を表示";
+        case OptionWindow: return "何もしない";
+        case Run: return "「" + param + "」を開く";
+        case RunMinimized: return "「" + param + "」を最小化で開く";
+        case RunMaximized: return "「" + param + "」を最大化で開く";
+        case ShutDown: return "Windows を終了して電源を切る";
+        case Restart: return "Windows を再起動";
+        case Hibernate: return "休止状態にする";
+        case Standby: return "スタンバイにする";
+        case Restriction: return "使用を制限する";
+        case Sound: return "音を鳴らす (" + param + ")";
+        case CdTray: return "CD トレイを開け閉めする";
+        case Colours: return "色を変える (" + param + ")";
+        case KeyPress: return "キー " + param + " を押す";
+        case Fortune: return "アニキ占い";
+        case Wallpaper: return "壁紙を「" + param + "」にする";
+        case ScreenSaver: return "スクリーンセーバーを始める";
+        case ScreenCapture: return "画面を保存する";
+        default: return "何もしない";
+    }
+}
+
+std::string DescribeTiming(int32_t mode, int32_t minutes, int32_t kind, const std::string& param) {
+    const bool limit = kind == Restriction;
+    switch (mode) {
+        case PeriodElapsed:
+            return limit ? "1回の使用が " + HourMinute(minutes) + " を超えたら" : "使用開始から " + HourMinute(minutes);
+        case DayTotal:
+            return limit ? "1日の合計が " + HourMinute(minutes) + " を超えたら" : "1日の合計が " + HourMinute(minutes);
+        case TimeOfDay: {
+            if (!limit) return HourMinute(minutes);
+            int32_t length = TextToInt(param.c_str());
+            if (length < 1) length = 1;
+            return HourMinute(minutes) + " から " + HourMinute((minutes + length) % 1440) + " まで";
+        }
+        default: return "(使われない測り方)";
+    }
+}
