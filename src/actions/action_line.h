@@ -1,0 +1,25 @@
+// One ACTION line as the settings program edits it: parsed from the five tab-separated fields, and built back only when the schedule can read it whole.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct ActionLine {
+    int32_t timing = 0;   // TimingMode
+    int32_t minutes = 0;
+    std::string days;     // DaySpec
+    int32_t kind = 0;     // ActionKind
+    std::string param;    // ParamText
+    // The numbers as the file wrote them, so that a line read and written
+    // unchanged keeps its bytes ("05" stays "05").
+    std::string timingText, minutesText, kindText;
+};
+
+// The line's five fields; false when it does not have exactly five.
+bool ParseActionLine(const std::string& text, ActionLine* out);
+
+// The line's text, as the schedule reads it; false, with the reason in the
+// program's words (Shift-JIS), when it would not be read as it stands: a tab
+// or line break inside a field, a field too long for the schedule's buffers,
+// a kind or timing it does not know, minutes out of range, days it cannot read.
+bool BuildActionLine(const ActionLine& line, std::string* text, std::string* why);

@@ -1,0 +1,88 @@
+// ACTION lines as the settings program edits them: round trips byte for byte, and the lines it refuses, with their words.
+#include "actions/action_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "log/readable_text.h"
+
+namespace {
+
+TEST(ActionLineTest, LinesTheScheduleReadsComeBackByteForByte) {
+    const char* const lines[] = {
+        "0\t0\t\t0\tおはようございやす",  "2\t720\t月水金\t0\tお昼ですぜ。", "1\t180\t\t13\t255,16777215",
+        "2\t1320\t\t10\t480",          "0\t60\t1,15\t11\tC:\\Windows\\Media\\chimes.wav",
+        "0\t05\t\t3\tnotepad.exe\"C:\\memo.txt",  // a zero-padded number stays as it was
+        "0\t1\t\t12\t",                 "2\t0\t日\t18\t",
+    };
+    for (const char* text : lines) {
+        SCOPED_TRACE(Readable(text));
+        ActionLine line;
+        ASSERT_TRUE(ParseActionLine(text, &line));
+        std::string back, why;
+        ASSERT_TRUE(BuildActionLine(line, &back, &why)) << Readable(why);
+        EXPECT_EQ(back, text);
+    }
+}
+
+TEST(ActionLineTest, ANumberChangedIsWrittenPlain) {
+    ActionLine line;
+    ASSERT_TRUE(ParseActionLine("0\t05\t\t0\thi", &line));
+    line.minutes = 30;
+    std::string back, why;
+    ASSERT_TRUE(BuildActionLine(line, &back, &why));
+    EXPECT_EQ(back, "0\t30\t\t0\thi");
+}
+
+TEST(ActionLineTest, NotFiveFieldsIsNoLine) {
+    ActionLine line;
+    EXPECT_FALSE(ParseActionLine("0\t1\t\t0", &line));
+    EXPECT_FALSE(ParseActionLine("0\t1\t\t0\ta\tb", &line));
+}
+
+struct Refusal {
+    const char* name;
+    ActionLine line;
+    const char* why;
+};
+
+TEST(ActionLineTest, LinesTheScheduleCouldNotReadAreRefusedWithAReason) {
+    ActionLine base;
+    base.param = "x";
+    auto with = [&](auto change) {
+        ActionLine l = base;
+        change(l);
+        return l;
+    };
+    const Refusal cases[] = {
+        {"KindNineteen", with([](ActionLine& l) { l.kind = 19; }), "種類は 0 から 18 までですぜ。"},
+        {"TimingThree", with([](ActionLine& l) { l.timing = 3; }), "時間の測り方は 0、1、2 のどれかですぜ。"},
+        {"ClockPastMidnight", with([](ActionLine& l) { l.timing = 2; l.minutes = 1440; }),
+         "時刻は 0:00 から 23:59 まで (0 から 1439 分) ですぜ。"},
+        {"TenDays", with([](ActionLine& l) { l.minutes = 14400; }), "分は 0 から 14399 (10 日足らず) までですぜ。"},
+        {"NegativeMinutes", with([](ActionLine& l) { l.minutes = -1; }), "分は 0 から 14399 (10 日足らず) までですぜ。"},
+        {"TabInTheParameter", with([](ActionLine& l) { l.param = "a\tb"; }), "タブや改行は書けませんぜ。"},
+        {"LineBreakInTheDays", with([](ActionLine& l) { l.days = "月\r\n"; }), "タブや改行は書けませんぜ。"},
+        {"DaysTooLong", with([](ActionLine& l) { l.days = std::string(262, '1'); }), "曜日/日付が長すぎますぜ (261 バイトまで)。"},
+        {"LeadingZeroDay", with([](ActionLine& l) { l.days = "05"; }), "曜日は「月水金」、日付は「1,15」のように書いてくだせぇ。"},
+        {"DayThirtyTwo", with([](ActionLine& l) { l.days = "1,32"; }), "曜日は「月水金」、日付は「1,15」のように書いてくだせぇ。"},
+        {"NotAWeekday", with([](ActionLine& l) { l.days = "月曜"; }), "曜日は「月水金」、日付は「1,15」のように書いてくだせぇ。"},
+        {"ParameterTooLong", with([](ActionLine& l) { l.param = std::string(250, 'p'); }), "内容が長すぎますぜ。"},
+        {"WindowOfNoLength", with([](ActionLine& l) { l.kind = 10; l.timing = 2; l.minutes = 1320; l.param = "0"; }),
+         "制限する長さは 1 から 1440 分ですぜ。"},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "untouched", why;
+        EXPECT_FALSE(BuildActionLine(c.line, &text, &why));
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(text, "untouched");
+    }
+    std::string text, why;
+    ActionLine longest = base;
+    longest.param = std::string(248, 'p');  // the longest that fits with any due second
+    EXPECT_TRUE(BuildActionLine(longest, &text, &why)) << Readable(why);
+}
+
+}  // namespace
