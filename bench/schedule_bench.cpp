@@ -15,12 +15,12 @@ namespace {
 // A hundred lines of every timing and many kinds, as a busy user's schedule.
 std::string HundredLines() {
     std::string file = "[SETTING]\r\nVer=30600\r\n[ACTION]\r\n";
-    const char* const specs[] = {"", "月水金", "1,15,28", "土日"};
+    const char* const dayLists[] = {"", "月水金", "1,15,28", "土日"};
     for (int i = 0; i < 100; ++i) {
         const int mode = i % 3;
         const int minutes = mode == 2 ? (i * 37) % 1440 : 5 + i * 7;
         const int kind = i % 10 == 9 ? 10 : (i % 5 == 0 ? 3 : i % 19);
-        file += std::to_string(mode) + "\t" + std::to_string(minutes) + "\t" + specs[i % 4] + "\t" +
+        file += std::to_string(mode) + "\t" + std::to_string(minutes) + "\t" + dayLists[i % 4] + "\t" +
                 std::to_string(kind) + "\t" + (kind == 3 ? "C:\\Tools\\backup.exe\"/quiet" : "お知らせ " + std::to_string(i)) +
                 "\r\n";
     }

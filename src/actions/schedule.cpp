@@ -88,20 +88,20 @@ void NextField(const char* text, size_t* position) {
     ++*position;
 }
 
-bool DayMatches(char* spec, size_t cap, const SYSTEMTIME& date) {
-    if (spec[0] == '\0') return true;
-    if (TextToInt(spec) >= 1) {
+bool DayMatches(char* days, size_t cap, const SYSTEMTIME& date) {
+    if (days[0] == '\0') return true;
+    if (TextToInt(days) >= 1) {
         // Days of the month: ",1,15," holds ",15," but not ",5,".
-        if (std::strlen(spec) + 3 > cap) return false;
-        PrependText(",", spec, cap);
-        AppendText(spec, cap, ",");
+        if (std::strlen(days) + 3 > cap) return false;
+        PrependText(",", days, cap);
+        AppendText(days, cap, ",");
         char probe[16];
         FormatInto(probe, sizeof probe, ",%d,", date.wDay);
-        return FindText(1, spec, probe) != 0;
+        return FindText(1, days, probe) != 0;
     }
     char name[3] = "";
     WeekdayName(date.wDayOfWeek, name);
-    return FindText(1, spec, name) != 0;
+    return FindText(1, days, name) != 0;
 }
 
 int32_t NextDueSecond(const char* list, int32_t elapsed) {
@@ -201,9 +201,9 @@ static bool ReadEntry(const char* text, size_t* position, ActionEntry* e) {
     e->TimingMode = TextToInt(fields[0]);
     e->OffsetSeconds = Clamp(int64_t{TextToInt(fields[1])} * 60);
     e->ActionKind = TextToInt(fields[3]);
-    const bool spec = CopyField(e->DaySpec, sizeof e->DaySpec, fields[2], kDaySpecMost);
+    const bool daysFit = CopyField(e->DaySpec, sizeof e->DaySpec, fields[2], kDaySpecMost);
     const bool param = CopyField(e->ParamText, sizeof e->ParamText, fields[4], sizeof e->ParamText - 1);
-    return spec && param;
+    return daysFit && param;
 }
 
 std::string BuildScheduleList(const char* section, size_t length, const SYSTEMTIME& now, const PeriodCounters& c) {

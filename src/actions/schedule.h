@@ -86,8 +86,10 @@ std::string ScheduleListText();
 // The pieces of the schedule.
 void SplitAtTabs(char* text, const char* tab, size_t length);
 void NextField(const char* text, size_t* position);
-// spec is a buffer of cap bytes and may get a comma at each end.
-bool DayMatches(char* spec, size_t cap, const SYSTEMTIME& date);
+// Whether the days of a line allow the date: weekday names, or days of the
+// month separated by commas. days is a buffer of cap bytes and may get a
+// comma at each end.
+bool DayMatches(char* days, size_t cap, const SYSTEMTIME& date);
 bool StillAhead(ActionEntry* e, SYSTEMTIME* date);
 bool RestrictionInForce(ActionEntry* e, SYSTEMTIME* date);
 void AppendScheduleLine(std::string& work, const ActionEntry& e, int32_t secondsOfDay, bool startup);

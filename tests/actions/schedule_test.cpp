@@ -125,7 +125,7 @@ TEST_F(ScheduleTest, NoSectionNoList) {
 }
 
 struct DayCase {
-    const char* spec;
+    const char* days;
     int day;  // of May 2024: the 1st is a Wednesday
     bool matches;
 };
@@ -137,11 +137,11 @@ TEST(DayMatchesTest, WeekdaysAndDaysOfTheMonth) {
         {"0", 5, false},    {"-3", 3, false},     {"日", 5, true},     {"31", 31, true},
     };
     for (const DayCase& c : cases) {
-        SCOPED_TRACE(std::string(c.spec) + " on the " + std::to_string(c.day));
+        SCOPED_TRACE(std::string(c.days) + " on the " + std::to_string(c.day));
         HostSetClock(2024, 5, c.day, 12, 0, 0);
-        char spec[kActionTextCap] = "";
-        std::strcpy(spec, c.spec);
-        EXPECT_EQ(DayMatches(spec, sizeof spec, HostClock()), c.matches);
+        char days[kActionTextCap] = "";
+        std::strcpy(days, c.days);
+        EXPECT_EQ(DayMatches(days, sizeof days, HostClock()), c.matches);
     }
 }
 
