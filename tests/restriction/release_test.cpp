@@ -62,6 +62,18 @@ TEST_F(ReleaseTest, EnterInTheFieldChecksNothing) {
     EXPECT_TRUE(OsIsWindowVisible(AppState.ReleaseDialogWindow));
 }
 
+// The forced end comes while the dialog waits for an entry: the session still ends.
+TEST_F(ReleaseTest, TheForcedEndComesWhileTheDialogIsOpen) {
+    Settings("secret");
+    ASSERT_TRUE(HostStartProgram("-s"));
+    HostRunSeconds(60);                         // in force at 09:06:02
+    HostSendToMain(0x0204, 2, (5 << 16) | 5);  // the dialog opens, modal
+    ASSERT_TRUE(OsIsWindowVisible(AppState.ReleaseDialogWindow));
+    HostRunSeconds(60);
+    EXPECT_FALSE(HostProgramRunning());
+    EXPECT_NE(ReadFile("log.txt").find("自動 / 制限"), std::string::npos) << Readable(ReadFile("log.txt"));
+}
+
 TEST_F(ReleaseTest, ThreeWrongEntriesUseUpTheChancesAndThePowerOffFollows) {
     Settings("secret");
     RunScript(Utf8(Script("click right 5 5\nrelease Secret\nclick right 5 5\nrelease wrong\nclick right 5 5\nrelease close\n"

@@ -28,13 +28,6 @@ bool operator==(const FolderState& a, const FolderState& b) {
     return a.files == b.files && a.keys == b.keys;
 }
 
-std::string Describe(const FolderState& s) {
-    std::ostringstream out;
-    for (const auto& [name, bytes] : s.files) out << "--- " << name << "\n" << Readable(bytes) << "\n";
-    for (const auto& [key, value] : s.keys) out << key << "=" << Readable(value) << "\n";
-    return out.str();
-}
-
 // The first line in which two texts differ, both ways.
 std::string FirstDifference(const std::string& got, const std::string& want) {
     std::istringstream a(got), b(want);

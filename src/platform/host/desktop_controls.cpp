@@ -88,32 +88,14 @@ using namespace hostdesk;
 
 bool OsPumpDialogMessage(WindowHandle dialog, intptr_t* quitCode) {
     (void)dialog;  // keyboard navigation has no part on the simulated desktop
-    QueuedMessage m{};
-    for (;;) {
-        {
-            std::lock_guard g(g_lock);
-            if (g_killRequested) throw ProcessEnd{1};
-            if (g_queue.empty() && g_runBudget > 0) {
-                --g_runBudget;
-                AdvanceOneSecondLocked();
-            }
-            if (!g_queue.empty()) {
-                m = g_queue.front();
-                g_queue.pop_front();
-                break;
-            }
-            if (g_runBudget > 0) continue;
-        }
-        std::unique_lock lk(g_turnLock);
-        g_turn = Turn::Driver;
-        g_turnCv.notify_all();
-        g_turnCv.wait(lk, [] { return g_turn == Turn::Program; });
-    }
+    // The same queue and steps as the main loop: a session's end or a wake-up
+    // that comes while a dialog is open is not lost.
+    const QueuedMessage m = WaitForMessage();
     if (m.quit) {
         *quitCode = static_cast<intptr_t>(m.wParam);
         return false;
     }
-    CallProc(m.window, m.message, m.wParam, m.lParam);
+    DispatchQueued(m);
     return true;
 }
 

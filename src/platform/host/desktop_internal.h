@@ -139,6 +139,11 @@ constexpr uint32_t kStepSessionOver = 0xFFFF0002u;
 constexpr uint32_t kStepWakeUp = 0xFFFF0003u;
 // Carries out a step on the program's thread; false when m is no step of ours.
 bool RunDesktopStep(const QueuedMessage& m);
+// The program's next message, as GetMessageA waits for it: time passes while
+// a run has seconds left, and the driver gets its turn when nothing is due.
+QueuedMessage WaitForMessage();
+// A message handed to its window, or a step of the desktop run.
+void DispatchQueued(const QueuedMessage& m);
 // The process is gone: its token, timers and GDI objects go with it.
 void ForgetPowerObjects();
 void ForgetGdiObjects();

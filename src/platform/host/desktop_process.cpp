@@ -265,8 +265,9 @@ void OsPostQuitMessage(int code) {
     g_queue.push_back({0, 0x0012, static_cast<uintptr_t>(code), 0, true});
 }
 
-bool OsPumpMessage() {
-    QueuedMessage m{};
+namespace hostdesk {
+
+QueuedMessage WaitForMessage() {
     for (;;) {
         {
             std::lock_guard g(g_lock);
@@ -276,9 +277,9 @@ bool OsPumpMessage() {
                 AdvanceOneSecondLocked();
             }
             if (!g_queue.empty()) {
-                m = g_queue.front();
+                QueuedMessage m = g_queue.front();
                 g_queue.pop_front();
-                break;
+                return m;
             }
             if (g_runBudget > 0) continue;  // a second with nothing due
         }
@@ -287,9 +288,19 @@ bool OsPumpMessage() {
         g_turnCv.notify_all();
         g_turnCv.wait(lk, [] { return g_turn == Turn::Program; });
     }
-    if (m.quit) return false;
-    if (RunDesktopStep(m)) return true;  // a step a power request queued
+}
+
+void DispatchQueued(const QueuedMessage& m) {
+    if (RunDesktopStep(m)) return;  // a step a power request queued
     CallProc(m.window, m.message, m.wParam, m.lParam);
+}
+
+}  // namespace hostdesk
+
+bool OsPumpMessage() {
+    const QueuedMessage m = WaitForMessage();
+    if (m.quit) return false;
+    DispatchQueued(m);
     return true;
 }
 
