@@ -18,15 +18,19 @@ constexpr size_t kArchiveNameCap = 40;
 
 }  // namespace
 
+void BuildDaySummary(int32_t periods, int32_t usedSeconds, bool ownLine, char* out, size_t cap) {
+    char use[kValueTextCap];
+    FormatDuration(usedSeconds, HourMinSec, use);
+    FormatInto(out, cap, "%s%-2d / %s", ownLine ? "\r\n" : "  ", static_cast<int>(periods), use);
+}
+
 int ArchiveLogMonth(const SYSTEMTIME& now) {
     const bool own = !SettingsTransactionOpen();
     if (own) BeginSettingsTransaction();
-    const char* separator = ReadSettingInt(SETTING, key::LKai, def::LKai) != 0 ? "\r\n" : "  ";
-    char use[kValueTextCap];
-    FormatDuration(ReadSettingInt(AVERAGE, key::TdyUse, 0), HourMinSec, use);
+    const bool ownLine = ReadSettingInt(SETTING, key::LKai, def::LKai) != 0;
+    const int32_t used = ReadSettingInt(AVERAGE, key::TdyUse, 0);
     char summary[kLineCap];
-    FormatInto(summary, sizeof summary, "%s%-2d / %s", separator,
-               static_cast<int>(ReadSettingInt(AVERAGE, key::TdyFrq, 0)), use);
+    BuildDaySummary(ReadSettingInt(AVERAGE, key::TdyFrq, 0), used, ownLine, summary, sizeof summary);
     // Owed by the start's transaction, after any text still owed before it, so
     // that the closed day's last line is whole before its summary and the archive.
     OweLogText(summary);

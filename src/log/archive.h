@@ -6,6 +6,10 @@
 
 #include "platform/platform.h"
 
+// A closed day's summary, "%s%-2d / %s": on a line of its own (SETTING LKai
+// not 0) or behind the day's last line, then the periods and the use.
+void BuildDaySummary(int32_t periods, int32_t usedSeconds, bool ownLine, char* out, size_t cap);
+
 // Closes the day in log.txt with its summary line and, when the month of the
 // log (AVERAGE Yar, Mnt) is not now's, moves log.txt into log_YYMM.txt (an
 // archive of that name is added to, never replaced). Both are work owed by the

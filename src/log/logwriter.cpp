@@ -40,10 +40,18 @@ bool KindsShown(uint8_t reason) {
            EndedByScheduleNow() || AppState.ClockStart;
 }
 
-void AppendDate(char* line, const SYSTEMTIME& t, uint8_t mode, const char* after) {
+void AppendDate(char* line, size_t cap, const SYSTEMTIME& t, uint8_t mode, const char* after) {
     char value[kValueTextCap];
-    AppendText(line, kLineCap, FormatDateTime(t, mode, value));
-    AppendText(line, kLineCap, after);
+    AppendText(line, cap, FormatDateTime(t, mode, value));
+    AppendText(line, cap, after);
+}
+
+LogLineLook LookNow() {
+    LogLineLook look;
+    look.dateOnLine = AppState.LDay == 1;
+    look.userName = AppState.LUsr == 1;
+    look.blankBeforeDay = ReadSettingInt(SETTING, key::LKuu, def::LKuu) == 1;
+    return look;
 }
 
 // The log's pieces are owed by the transaction open on this thread, so that
@@ -61,6 +69,30 @@ void FinishOwn(bool own) {
 
 }  // namespace
 
+void BuildStartPart(const SYSTEMTIME& now, StartLineKind kind, const LogLineLook& look, char* line, size_t cap) {
+    if (line == nullptr || cap == 0) return;
+    line[0] = '\0';
+    if (kind == NewDay && look.blankBeforeDay) AppendText(line, cap, "\r\n\r\n");
+    else if (kind == SameDay || kind == NewDay) AppendText(line, cap, "\r\n");
+    if (look.dateOnLine) AppendDate(line, cap, now, DayAndWeekday, " ");
+    else if (kind == NewDay || kind == NewFile) AppendDate(line, cap, now, DayAndWeekday, "\r\n");
+    AppendDate(line, cap, now, ClockTime, " - ");
+}
+
+void BuildEndPart(const SYSTEMTIME& now, int32_t length, const LogLineLook& look, const char* user,
+                  const char* startKind, bool released, const char* endKind, bool upgraded, char* part, size_t cap) {
+    if (part == nullptr || cap == 0) return;
+    part[0] = '\0';
+    char value[kValueTextCap];
+    if (look.dateOnLine) AppendDate(part, cap, now, DayAndWeekday, " ");
+    AppendFormat(part, cap, "%s  ", FormatDateTime(now, ClockTime, value));
+    AppendText(part, cap, FormatDuration(length, HourMinSec, value));
+    if (look.userName && user != nullptr) AppendFormat(part, cap, "  %s", user);
+    if (startKind != nullptr)
+        AppendFormat(part, cap, "  %s%s / %s", startKind, released ? "-解除" : "", endKind != nullptr ? endKind : "");
+    if (upgraded) AppendText(part, cap, "  バージョンアップ 3.6.0");
+}
+
 void WriteStartLine(const SYSTEMTIME& now, StartLineKind kind) {
     char line[kLineCap] = "";
     if (kind == Aborted) {
@@ -68,12 +100,7 @@ void WriteStartLine(const SYSTEMTIME& now, StartLineKind kind) {
         char user[kUserNameCap];
         FormatInto(line, sizeof line, "\r\n%s  %s  中止", FormatDateTime(now, DateTimeLong, when), ReadUserName(user));
     } else {
-        int32_t blankLine = ReadSettingInt(SETTING, key::LKuu, def::LKuu);
-        if (kind == NewDay && blankLine == 1) AppendText(line, sizeof line, "\r\n\r\n");
-        else if (kind == SameDay || kind == NewDay) AppendText(line, sizeof line, "\r\n");
-        if (AppState.LDay == 1) AppendDate(line, now, DayAndWeekday, " ");
-        else if (kind == NewDay || kind == NewFile) AppendDate(line, now, DayAndWeekday, "\r\n");
-        AppendDate(line, now, ClockTime, " - ");
+        BuildStartPart(now, kind, LookNow(), line, sizeof line);
     }
     const bool own = OwnTransaction();
     OweLogText(line);
@@ -84,24 +111,17 @@ void WriteEndLine(const SYSTEMTIME& now, SecondStamp stamp, uint8_t reason) {
     char line[kLineCap] = "A";  // the checkpoint's letter; the log gets what follows it
     char* part = line + 1;
     const size_t partCap = sizeof line - 1;
-    char value[kValueTextCap];
     const bool own = OwnTransaction();
-    if (AppState.LDay == 1) AppendDate(part, now, DayAndWeekday, " ");
     // A stored start stamp is outside input: the difference wraps instead of overflowing.
     const SecondStamp start = AppState.PeriodStartKnown ? AppState.PeriodStartStamp : ReadSettingInt(AVERAGE, key::SttFt, 0);
     const int32_t length = static_cast<int32_t>(static_cast<uint32_t>(stamp) - static_cast<uint32_t>(start));
-    AppendFormat(part, partCap, "%s  ", FormatDateTime(now, ClockTime, value));
-    AppendText(part, partCap, FormatDuration(length, HourMinSec, value));
-    if (AppState.LUsr == 1) {
-        char user[kUserNameCap];
-        AppendFormat(part, partCap, "  %s", ReadUserName(user));
-    }
-    if (KindsShown(reason))
-        AppendFormat(part, partCap, "  %s%s / %s", StartKindText(), AppState.ReleasedByPassword ? "-解除" : "",
-                     EndKindText(reason));
+    char user[kUserNameCap] = "";
+    const LogLineLook look = LookNow();
+    if (look.userName) ReadUserName(user);
     const bool upgraded =
         AppState.PeriodStartKnown ? AppState.UpgradeNoted != 0 : ReadSettingInt(AVERAGE, key::V360, 0) > 0;
-    if (upgraded) AppendText(part, partCap, "  バージョンアップ 3.6.0");
+    BuildEndPart(now, length, look, user, KindsShown(reason) ? StartKindText() : nullptr, AppState.ReleasedByPassword,
+                 EndKindText(reason), upgraded, part, partCap);
 
     if (reason == EndCheckpoint) {
         WriteSettingText(AVERAGE, key::BuLog, line);

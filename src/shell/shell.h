@@ -1,6 +1,7 @@
 // The application shell: entry, the start of every period, exit, the status window and its handlers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/app_state.h"
@@ -38,6 +39,10 @@ void OpenLatestVersionPage();
 // One-second tick and status text.
 void OnTick();
 void UpdateStatusText(int mode);
+// The status text of a layout (8 and above: none, the text is left as it is)
+// for a period's number, its seconds, the day's total seconds and the time.
+void FormatStatusText(int layout, int32_t period, int32_t elapsed, int32_t total, const SYSTEMTIME& now, char* text,
+                      size_t cap);
 void ShowStatusBox();
 
 // Pause, resume and end of a period.
