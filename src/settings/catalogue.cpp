@@ -1,6 +1,7 @@
 // The SETTING keys with their ranges, the check of a value, and the save that writes only what changed.
 #include "settings/catalogue.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "log/text.h"
@@ -75,7 +76,8 @@ bool CheckSettingValue(const SettingKeySpec& key, const std::string& value, std:
     return true;
 }
 
-bool SaveSettingChanges(const std::vector<std::pair<std::string, std::string>>& changes, std::string* why) {
+bool SaveSettingChanges(const std::vector<std::pair<std::string, std::string>>& changes, std::string* why,
+                        const std::vector<std::string>* actions) {
     const auto refuse = [why](const char* reason) {
         if (why) *why = reason;
         return false;
@@ -85,10 +87,20 @@ bool SaveSettingChanges(const std::vector<std::pair<std::string, std::string>>& 
         if (k == nullptr) return refuse("知らない設定ですぜ。");
         if (!CheckSettingValue(*k, value, why)) return false;
     }
+    if (actions != nullptr)
+        for (const std::string& line : *actions) {
+            // A line the section read would not hand over whole, or one that ends the list.
+            if (line.empty() || line[0] == '\t' || line.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+                return refuse("スケジュールに読めねぇ行がありますぜ。");
+        }
     BeginSettingsTransaction();
     if (SettingsTransactionRead() == SettingsFileState::Unreadable) {
         AbandonSettingsTransaction();
         return refuse("設定ファイルが読めませんぜ。ほかのプログラムが開いてねぇか確かめてくだせぇ。");
+    }
+    if (SettingsTransactionCopyDamaged()) {
+        AbandonSettingsTransaction();
+        return refuse("設定ファイルが壊れてますぜ。書き換えずにおきやした。");
     }
     std::string ver;
     bool failed = false;
@@ -101,6 +113,19 @@ bool SaveSettingChanges(const std::vector<std::pair<std::string, std::string>>& 
         std::string now;
         const bool there = ReadSettingValue(SETTING, name.c_str(), &now, &failed);
         if (!there || now != value) WriteSettingText(SETTING, name.c_str(), value.c_str());
+    }
+    if (actions != nullptr) {
+        // Written only when the lines differ, so that an untouched section keeps its bytes.
+        char* section = nullptr;
+        const uint32_t length = ReadSettingSection(ACTION, &section);
+        std::vector<std::string> now;
+        for (uint32_t i = 0; i < length;) {
+            const std::string line(section + i);
+            now.push_back(line);
+            i += static_cast<uint32_t>(line.size()) + 1;
+        }
+        std::free(section);
+        if (now != *actions) WriteSettingSection(ACTION, *actions);
     }
     if (!CommitSettingsTransaction()) return refuse("設定ファイルに書けませんぜ。フォルダに書き込めるか確かめてくだせぇ。");
     return true;

@@ -23,8 +23,10 @@ const SettingKeySpec* FindSettingKey(const std::string& name);
 // Whether value may be written for the key; false with the reason (Shift-JIS).
 bool CheckSettingValue(const SettingKeySpec& key, const std::string& value, std::string* why);
 
-// Writes the keys whose values differ from the file's, and Ver=30600, in one
-// crash-safe replace that leaves every other byte as it was. False with the
-// reason, and the file untouched, when a value is refused, the file belongs to
-// another version, or it cannot be read or written.
-bool SaveSettingChanges(const std::vector<std::pair<std::string, std::string>>& changes, std::string* why);
+// Writes the keys whose values differ from the file's, and Ver=30600, and,
+// when actions is given, the ACTION lines, in one crash-safe replace that
+// leaves every other byte as it was. False with the reason, and the file
+// untouched, when a value or a line is refused, the file belongs to another
+// version, is damaged, or cannot be read or written.
+bool SaveSettingChanges(const std::vector<std::pair<std::string, std::string>>& changes, std::string* why,
+                        const std::vector<std::string>* actions = nullptr);

@@ -191,6 +191,56 @@ std::string ProfileSetValue(std::string_view content, std::string_view section, 
     return result;
 }
 
+std::string ProfileSetSectionLines(std::string_view content, std::string_view section,
+                                   const std::vector<std::string>& lines) {
+    const std::string_view newLine = NewLineOf(content);
+    std::string block;
+    for (const std::string& l : lines) block.append(l).append(newLine);
+    std::string result;
+    result.reserve(content.size() + block.size() + section.size() + 8);
+    ProfileLine header;
+    if (!FindSection(content, section, &header)) {
+        result.append(content);
+        if (!content.empty() && content.back() != '\r' && content.back() != '\n') result.append(newLine);
+        result.append("[").append(section).append("]").append(newLine).append(block);
+        return result;
+    }
+    // First pass: where the section's first line is, and its last comment.
+    ProfileLine line;
+    size_t firstEntry = std::string_view::npos;
+    ProfileLine lastComment = header;
+    size_t end = content.size();
+    for (size_t pos = header.next; NextLine(content, pos, &line); pos = line.next) {
+        const LineKind kind = KindOf(TextOf(content, line));
+        if (kind == LineKind::Header) {
+            end = line.begin;
+            break;
+        }
+        if (kind == LineKind::Comment) lastComment = line;
+        else if (kind != LineKind::Blank && firstEntry == std::string_view::npos) firstEntry = line.begin;
+    }
+    const bool afterHeader = firstEntry == std::string_view::npos && lastComment.begin == header.begin;
+    const bool afterComment = firstEntry == std::string_view::npos && !afterHeader;
+    result.append(content.substr(0, header.next));
+    if (header.next == header.end && (afterHeader || firstEntry != std::string_view::npos || end != content.size()))
+        result.append(newLine);  // the header ends the file
+    if (afterHeader) result.append(block);
+    // Second pass: comments and blanks stay, the old lines go, the block goes
+    // in at the first of them (or after the last comment).
+    for (size_t pos = header.next; pos < end && NextLine(content, pos, &line); pos = line.next) {
+        const LineKind kind = KindOf(TextOf(content, line));
+        const bool kept = kind == LineKind::Blank || kind == LineKind::Comment;
+        if (line.begin == firstEntry) result.append(block);
+        if (kept) result.append(content.substr(line.begin, line.next - line.begin));
+        if (afterComment && line.begin == lastComment.begin) {
+            if (line.next == line.end) result.append(newLine);  // the file's last line, unterminated
+            result.append(block);
+        }
+    }
+    result.append(content.substr(end));
+    return result;
+}
+
 std::string ProfileDeleteKey(std::string_view content, std::string_view section, std::string_view key,
                              bool* removed) {
     ProfileLine header, found, lastNonBlank;

@@ -32,6 +32,14 @@ std::string ProfileSetValue(std::string_view content, std::string_view section, 
 std::string ProfileDeleteKey(std::string_view content, std::string_view section, std::string_view key,
                              bool* removed);
 
+// The content with the lines of the first section named section (those that
+// ProfileSectionLines hands over) replaced by lines: the new lines stand where
+// the first old one stood, or after the section's last comment when it had
+// none; comments and blank lines stay where they are. A missing section is
+// added at the end of the file. Every byte outside the section stays.
+std::string ProfileSetSectionLines(std::string_view content, std::string_view section,
+                                   const std::vector<std::string>& lines);
+
 // The lines of the first section named section, in file order, without its
 // header, comments and blank lines; each is cut at its first NUL, and a line
 // that is empty after the cut is left out (it would read as the list's end).

@@ -39,10 +39,13 @@ void CopyCut(char* dest, size_t cap, const char* source, size_t length) {
     dest[length] = '\0';
 }
 
-// One recorded change of a transaction: a value set, or a key removed.
+// One recorded change of a transaction: a value set, a key removed, or a
+// section's lines replaced.
 struct Change {
     std::string section, key, value;
     bool remove;
+    bool lines = false;
+    std::vector<std::string> sectionLines;
 };
 
 // The open transaction: the file as read once, and the changes made since.
@@ -111,6 +114,7 @@ bool ContentForChange(std::string* content) {
 }
 
 std::string Apply(std::string content, const Change& c) {
+    if (c.lines) return ProfileSetSectionLines(content, c.section, c.sectionLines);
     if (c.remove) {
         bool removed = false;
         return ProfileDeleteKey(content, c.section, c.key, &removed);
@@ -242,6 +246,12 @@ bool CommitSettingsTransaction() {
     return StorePatiently(changed);
 }
 
+bool SettingsTransactionCopyDamaged() {
+    std::lock_guard<std::mutex> hold(settingsLock);
+    if (!InTransaction() || LoadCopy() != FileRead::Ok) return false;
+    return tx.copy.find('\0') != std::string::npos;
+}
+
 void AbandonSettingsTransaction() {
     std::lock_guard<std::mutex> hold(settingsLock);
     if (InTransaction()) tx = Transaction{};
@@ -297,6 +307,21 @@ bool DeleteSettingKey(const char* section, const char* key) {
     if (section == nullptr || key == nullptr) return false;
     std::lock_guard<std::mutex> hold(settingsLock);
     return DeleteLocked(section, key);
+}
+
+bool WriteSettingSection(const char* section, const std::vector<std::string>& lines) {
+    if (section == nullptr) return false;
+    std::lock_guard<std::mutex> hold(settingsLock);
+    Change c{section, "", "", false, true, lines};
+    if (InTransaction()) {
+        tx.changes.push_back(std::move(c));
+        return true;
+    }
+    std::string content;
+    if (!ContentForChange(&content)) return false;
+    const std::string changed = Apply(content, c);
+    if (changed == content) return true;
+    return StorePatiently(changed);
 }
 
 void AddSettingInt(const char* section, const char* key, int32_t delta) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Sections.
 inline constexpr const char* SETTING = "SETTING";
@@ -28,6 +29,9 @@ SettingsFileState SettingsTransactionRead();
 // decided on it is written), or the file could not be replaced even after
 // trying for a moment. The transaction is closed either way.
 bool CommitSettingsTransaction();
+// Whether the copy holds zero bytes, which no settings file written as text
+// does: what a power cut on some file systems leaves, or a file that is not ours.
+bool SettingsTransactionCopyDamaged();
 void AbandonSettingsTransaction();
 bool SettingsTransactionOpen();
 // A number that grows with every transaction begun, so that what belongs to
@@ -44,6 +48,10 @@ bool WriteSettingInt(const char* section, const char* key, int32_t value);
 bool WriteSettingText(const char* section, const char* key, const char* text);
 bool DeleteSettingKey(const char* section, const char* key);
 void AddSettingInt(const char* section, const char* key, int32_t delta);
+// Replaces the section's lines (those ReadSettingSection hands over) with
+// lines, each without its line end; comments and blank lines in it stay.
+// Inside a transaction the section read still gives the copy's lines.
+bool WriteSettingSection(const char* section, const std::vector<std::string>& lines);
 // The section's lines, each NUL-terminated, the list ended by one more NUL, in
 // a zero-filled heap buffer stored in *out (free it with std::free). Returns
 // the number of characters copied; 0 (and *out untouched) when there is nothing.

@@ -67,6 +67,30 @@ TEST_F(Catalogue, ASaveChangesOnlyWhatTheUserChanged) {
     EXPECT_PRED_FORMAT2(SameBytes, Settings(), before);
 }
 
+TEST_F(Catalogue, ScheduleLinesAreSavedWithTheKeysInOneReplace) {
+    PutSettings(kFile);
+    std::string why;
+    const std::vector<std::string> lines = {"2\t1320\t\t10\t480", "0\t30\t月水\t0\tお茶=休憩"};
+    const uint64_t replacesBefore = HostTallyOf("vellumar.ini").renamedOnto;
+    ASSERT_TRUE(SaveSettingChanges({{"wDsp", "1"}}, &why, &lines)) << why;
+    std::string expected = kFile;
+    expected.replace(expected.find("wDsp=0"), 6, "wDsp=1");
+    expected.replace(expected.find("0\t0\t\t0\thi\t\r"), 11, "2\t1320\t\t10\t480\r0\t30\t月水\t0\tお茶=休憩\r");
+    EXPECT_PRED_FORMAT2(SameBytes, Settings(), expected);
+    EXPECT_EQ(HostTallyOf("vellumar.ini").renamedOnto - replacesBefore, 1u);  // one crash-safe replace for both
+    // The same lines again: nothing to write.
+    const std::string before = Settings();
+    ASSERT_TRUE(SaveSettingChanges({}, &why, &lines)) << why;
+    EXPECT_PRED_FORMAT2(SameBytes, Settings(), before);
+    // A line the section read would cut or end at is refused before anything is written.
+    for (const std::string& bad : {std::string("\t1\t\t0\tx"), std::string("0\t1\t\t0\ta\nb"), std::string()}) {
+        const std::vector<std::string> refused = {bad};
+        EXPECT_FALSE(SaveSettingChanges({}, &why, &refused));
+        EXPECT_EQ(why, "スケジュールに読めねぇ行がありますぜ。");
+        EXPECT_PRED_FORMAT2(SameBytes, Settings(), before);
+    }
+}
+
 TEST_F(Catalogue, ANewFileGetsTheVersion) {
     std::string why;
     ASSERT_TRUE(SaveSettingChanges({{"wDsp", "2"}}, &why)) << why;
@@ -98,6 +122,12 @@ TEST_F(Catalogue, WhatCannotBeSavedIsSaidAndNothingIsLost) {
         EXPECT_PRED_FORMAT2(SameBytes, Settings(), c.file);
     }
     std::string why;
+    // Zeros where text should be, as a cut on some file systems leaves them: not ours to rewrite.
+    const std::string zeros = std::string("[SETTING]\r\nVer=30600\r\n") + std::string(64, '\0');
+    PutSettings(zeros);
+    EXPECT_FALSE(SaveSettingChanges({{"wDsp", "4"}}, &why));
+    EXPECT_EQ(why, "設定ファイルが壊れてますぜ。書き換えずにおきやした。");
+    EXPECT_PRED_FORMAT2(SameBytes, Settings(), zeros);
     EXPECT_FALSE(SaveSettingChanges({{"wDsp", "999"}}, &why));  // a value out of range writes nothing at all
     EXPECT_EQ(why, "wDsp は 0 から 255 までですぜ。");
     UseSettingsPath("T:\\absent\\vellumar.ini");

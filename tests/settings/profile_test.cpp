@@ -211,6 +211,38 @@ TEST(ProfileSection, HandsOverLinesUnchanged) {
     }
 }
 
+struct SectionWriteCase {
+    const char* name;
+    std::string content;
+    std::vector<std::string> lines;
+    std::string expected;
+};
+
+TEST(ProfileSection, ReplacedLinesLeaveCommentsAndOtherSectionsAlone) {
+    const SectionWriteCase cases[] = {
+        {"lines replaced in place, the comment between them kept",
+         "[SETTING]\r\nVer=30600\r\n[ACTION]\r\n0\t5\t\t0\ta\r\n; mine\r\n1\t9\t\t1\t\t\r\n\r\n[AVERAGE]\r\nDay=3\r\n",
+         {"2\t60\t月\t15\t", "0\t1\t\t0\tb=c"},
+         "[SETTING]\r\nVer=30600\r\n[ACTION]\r\n2\t60\t月\t15\t\r\n0\t1\t\t0\tb=c\r\n; mine\r\n\r\n[AVERAGE]\r\nDay=3\r\n"},
+        {"every line removed", "[ACTION]\n0\t5\t\t0\ta\n[B]\nx=1\n", {}, "[ACTION]\n[B]\nx=1\n"},
+        {"missing section added with the file's line ends", "[SETTING]\rVer=30600", {"0\t1\t\t1\t\t"},
+         "[SETTING]\rVer=30600\r[ACTION]\r0\t1\t\t1\t\t\r"},
+        {"empty section gets the lines after its header", "[ACTION]\r\n\r\n[B]\r\n", {"x"},
+         "[ACTION]\r\nx\r\n\r\n[B]\r\n"},
+        {"a section of comments only: after the last one", "[ACTION]\n; a\n\n; b", {"x"}, "[ACTION]\n; a\n\n; b\nx\n"},
+        {"header ending the file", "[ACTION]", {"x"}, "[ACTION]\r\nx\r\n"},
+        {"an unterminated last line replaced", "[ACTION]\r\n0\t5\t\t0\ta", {"y"}, "[ACTION]\r\ny\r\n"},
+    };
+    for (const SectionWriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string written = ProfileSetSectionLines(c.content, "ACTION", c.lines);
+        EXPECT_PRED_FORMAT2(SameBytes, written, c.expected);
+        const std::vector<std::string_view> back = ProfileSectionLines(written, "ACTION");
+        ASSERT_EQ(back.size(), c.lines.size());
+        for (size_t i = 0; i < back.size(); ++i) EXPECT_EQ(std::string(back[i]), c.lines[i]);
+    }
+}
+
 TEST(ProfileSection, PackingNeverPassesTheBuffer) {
     const std::vector<std::string_view> lines = {"ab", "c\t", "def"};
     const struct {
