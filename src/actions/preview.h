@@ -23,6 +23,6 @@ std::vector<PreviewItem> PreviewSchedule(const char* section, size_t length, con
                                          int32_t todayUsed, int days);
 
 // A line's action and its timing in words, Shift-JIS: "メッセージ「…」",
-// "1日の合計が  2:00 を超えたら", "22:00 から  6:00 まで".
+// "1日の合計が 2:00 を超えたら", "22:00 から 6:00 まで".
 std::string DescribeAction(int32_t kind, const std::string& param);
 std::string DescribeTiming(int32_t mode, int32_t minutes, int32_t kind, const std::string& param);

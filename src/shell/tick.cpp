@@ -9,40 +9,12 @@ namespace {
 
 constexpr size_t kStatusCap = sizeof AppState.TrayIconData.tip;
 
-const char* SeparatorOf(int layout) {
-    if (layout <= 3) return "\r\n";
-    if (layout <= 5) return " / ";
-    if (layout <= 7) return "/";
-    return "";
-}
-
 // Counters may hold anything a settings file gave: add without overflowing.
 int32_t WrappingSum(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
 }  // namespace
-
-void FormatStatusText(int layout, int32_t period, int32_t e, int32_t t, const SYSTEMTIME& now, char* text, size_t cap) {
-    const char* sep = SeparatorOf(layout);
-    const bool longCounters = layout == 0 || layout == 1 || layout == 4 || layout == 5;
-    const bool shortCounters = layout == 2 || layout == 3 || layout == 6 || layout == 7;
-    if (longCounters) {
-        FormatInto(text, cap, "起動 %2d回目%s今回 %2d時間%02d分%02d秒%s合計 %2d時間%02d分%02d秒", period, sep, e / 3600,
-                   e / 60 % 60, e % 60, sep, t / 3600, t / 60 % 60, t % 60);
-    } else if (shortCounters) {
-        FormatInto(text, cap, "%2d%s%2d:%02d%s%2d:%02d", period, sep, e / 3600, e / 60 % 60, sep, t / 3600, t / 60 % 60);
-    }
-    if (layout == 0 || layout == 4 || layout == 2 || layout == 6) {
-        char day[3] = "";
-        WeekdayName(now.wDayOfWeek, day);
-        if (layout == 0 || layout == 4)
-            AppendFormat(text, cap, "%s日付 %02d年%02d月%02d日(%s)%s時刻 %2d時%02d分%02d秒", sep, now.wYear - 2000,
-                         now.wMonth, now.wDay, day, sep, now.wHour, now.wMinute, now.wSecond);
-        else
-            AppendFormat(text, cap, "%s%2d,%s%s%2d:%02d", sep, now.wDay, day, sep, now.wHour, now.wMinute);
-    }
-}
 
 void OnTick() {
     if (CheckScreenSaver() != 0) return;

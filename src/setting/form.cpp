@@ -1,0 +1,158 @@
+// Loading the settings file into the settings program's form, and saving what the user changed.
+#include "setting/form.h"
+
+#include <cstdlib>
+
+#include "log/text.h"
+#include "restriction/password.h"
+#include "settings/catalogue.h"
+#include "settings/settings.h"
+
+namespace {
+
+std::string DefaultOf(const SettingKeySpec& k) {
+    return k.text ? std::string(k.defText != nullptr ? k.defText : "") : std::to_string(k.def);
+}
+
+void FillDefaults(SettingsForm* form) {
+    form->values.clear();
+    for (const SettingKeySpec& k : SettingKeys()) form->values[k.name] = DefaultOf(k);
+    form->actions.clear();
+}
+
+}  // namespace
+
+FormLoad LoadSettingsForm(SettingsForm* form, std::string* why) {
+    FillDefaults(form);
+    const auto done = [form, why](FormLoad state, const char* reason) {
+        form->loaded = form->values;
+        form->loadedActions = form->actions;
+        form->state = state;
+        if (why != nullptr) *why = reason;
+        return state;
+    };
+    BeginSettingsTransaction();
+    const SettingsFileState read = SettingsTransactionRead();
+    if (read == SettingsFileState::Unreadable) {
+        AbandonSettingsTransaction();
+        return done(FormLoad::Unreadable,
+                    "設定ファイルが読めませんぜ、ダンナ。ほかのプログラムが開いてねぇか確かめて、開き直してくだせぇ。"
+                    "このままでは保存しやせん。");
+    }
+    if (read == SettingsFileState::Missing) {
+        AbandonSettingsTransaction();
+        return done(FormLoad::Missing, "設定ファイルがまだありやせん。保存すると新しく作りやす。");
+    }
+    if (SettingsTransactionCopyDamaged()) {
+        AbandonSettingsTransaction();
+        return done(FormLoad::Damaged,
+                    "設定ファイルが壊れてますぜ、ダンナ。統計を失わねぇよう、書き換えずにおきやす。");
+    }
+    std::string ver;
+    bool failed = false;
+    if (ReadSettingValue(SETTING, key::Ver, &ver, &failed) && TextToInt(ver.c_str()) != kSettingsVersion) {
+        AbandonSettingsTransaction();
+        return done(FormLoad::OtherVersion,
+                    "ほかのバージョンの設定ファイルですぜ、ダンナ。書き換えずにおきやす。");
+    }
+    for (const SettingKeySpec& k : SettingKeys()) {
+        std::string value;
+        if (ReadSettingValue(SETTING, k.name, &value, &failed)) form->values[k.name] = value;
+    }
+    char* section = nullptr;
+    const uint32_t length = ReadSettingSection(ACTION, &section);
+    for (uint32_t i = 0; i < length;) {
+        std::string line(section + i);
+        i += static_cast<uint32_t>(line.size()) + 1;
+        form->actions.push_back(std::move(line));
+    }
+    std::free(section);
+    AbandonSettingsTransaction();  // only read
+    return done(FormLoad::Ok, "");
+}
+
+const std::string& FormValue(const SettingsForm& form, const char* key) {
+    static const std::string none;
+    const auto found = form.values.find(key);
+    return found == form.values.end() ? none : found->second;
+}
+
+int FormInt(const SettingsForm& form, const char* key) {
+    return TextToInt(FormValue(form, key).c_str());
+}
+
+void SetFormValue(SettingsForm* form, const char* key, const std::string& value) {
+    form->values[key] = value;
+}
+
+void SetFormInt(SettingsForm* form, const char* key, int value) {
+    form->values[key] = std::to_string(value);
+}
+
+std::vector<std::pair<std::string, std::string>> FormChanges(const SettingsForm& form) {
+    std::vector<std::pair<std::string, std::string>> changes;
+    for (const SettingKeySpec& k : SettingKeys()) {
+        const auto now = form.values.find(k.name);
+        const auto before = form.loaded.find(k.name);
+        if (now == form.values.end()) continue;
+        if (before == form.loaded.end() || before->second != now->second) changes.emplace_back(k.name, now->second);
+    }
+    return changes;
+}
+
+bool FormActionsChanged(const SettingsForm& form) {
+    return form.actions != form.loadedActions;
+}
+
+bool SaveSettingsForm(SettingsForm* form, std::string* why) {
+    switch (form->state) {
+        case FormLoad::Unreadable:
+        case FormLoad::OtherVersion:
+        case FormLoad::Damaged:
+            // The file was not read as it is: a save would decide on values it never held.
+            if (why != nullptr) *why = "読めなかった設定ファイルには保存しやせん。開き直してくだせぇ。";
+            return false;
+        default: break;
+    }
+    const auto changes = FormChanges(*form);
+    const bool actionsChanged = FormActionsChanged(*form);
+    if (!SaveSettingChanges(changes, why, actionsChanged ? &form->actions : nullptr)) return false;
+    form->loaded = form->values;
+    form->loadedActions = form->actions;
+    form->state = FormLoad::Ok;
+    return true;
+}
+
+bool MakePassValue(const char* first, size_t firstLength, const char* second, size_t secondLength, bool none,
+                   std::string* pass, std::string* why) {
+    const auto refuse = [why](const char* reason) {
+        if (why != nullptr) *why = reason;
+        return false;
+    };
+    if (none) {
+        pass->clear();
+        return true;
+    }
+    if (firstLength == 0) return refuse("パスワードを入れてくだせぇ。");
+    if (firstLength > kTypedPasswordMost) return refuse("パスワードは 259 バイトまでですぜ。");
+    // Compared whole, in constant time as the release does.
+    unsigned diff = firstLength == secondLength ? 0u : 1u;
+    for (size_t i = 0; i < firstLength; ++i)
+        diff |= static_cast<unsigned>(static_cast<uint8_t>(first[i]) ^ static_cast<uint8_t>(i < secondLength ? second[i] : 0));
+    if (diff != 0) return refuse("確認のパスワードが食い違ってますぜ。");
+    for (size_t i = 0; i < firstLength; ++i)
+        if (first[i] == '\r' || first[i] == '\n' || first[i] == '\0') return refuse("パスワードに改行は使えませんぜ。");
+    if (!HashReleasePassword(first, firstLength, kPasswordIterations, pass))
+        return refuse("パスワードの暗号化ができませんでしたぜ。保存しやせん。");
+    return true;
+}
+
+std::string DescribePass(const std::string& stored) {
+    switch (FormOfPass(stored.c_str())) {
+        case PassForm::Empty: return "パスワードなし: 制限は解除できません。";
+        case PassForm::Hashed: return "パスワードあり (ハッシュで保存)";
+        case PassForm::Clear:
+            return "古い形式の平文のパスワードが入っています。新しいパスワードを入れて保存すると、ハッシュに置き換えます。";
+        default: return "パスワードの値が壊れています。新しく設定してくだせぇ。";
+    }
+}

@@ -1,0 +1,150 @@
+// The settings program's form: what a load finds, a save that writes only what the user changed, and the release password it stores.
+#include "setting/form.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/host/host_files.h"
+#include "restriction/password.h"
+#include "settings/settings.h"
+#include "settings/settings_fixture.h"
+
+namespace {
+
+using Form = SettingsFolderTest;
+
+std::string Statistics() {
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += "j" + std::to_string(i) + "=" + std::to_string(i * 13) + "\r";
+    return text;
+}
+const std::string kRich = "; mine\r[SETTING]\rVer=30600\rwDsp=2\rfNam=  ＭＳ 明朝 \rcustom=1\r[AVERAGE]\rDay=12\r" +
+                          Statistics() + "[ACTION]\r; my schedule\r0\t30\t\t0\tお茶\t\r2\t1320\t月金\t10\t60\r";
+
+TEST_F(Form, TheLoadGivesTheFilesValuesAndTheDefaultsForTheRest) {
+    PutSettings(kRich);
+    SettingsForm form;
+    std::string why;
+    ASSERT_EQ(LoadSettingsForm(&form, &why), FormLoad::Ok) << why;
+    EXPECT_EQ(FormValue(form, "wDsp"), "2");
+    EXPECT_EQ(FormValue(form, "fNam"), "ＭＳ 明朝");  // trimmed as every reader trims
+    EXPECT_EQ(FormValue(form, "wW"), "128");         // absent: the default the program reads
+    EXPECT_EQ(FormValue(form, "LUsr"), "1");
+    EXPECT_EQ(FormValue(form, "wX"), "0");
+    const std::vector<std::string> lines = {"0\t30\t\t0\tお茶\t", "2\t1320\t月金\t10\t60"};
+    EXPECT_EQ(form.actions, lines);
+    EXPECT_TRUE(FormChanges(form).empty());
+    EXPECT_FALSE(FormActionsChanged(form));
+}
+
+TEST_F(Form, ASaveWritesOnlyWhatTheUserChangedAndKeepsEveryOtherByte) {
+    PutSettings(kRich);
+    SettingsForm form;
+    std::string why;
+    ASSERT_EQ(LoadSettingsForm(&form, &why), FormLoad::Ok);
+    SetFormInt(&form, "wTop", 1);
+    SetFormValue(&form, "wDsp", "2");  // set to what it was: not a change
+    SetFormInt(&form, "wW", 128);      // the default, still absent from the file: not a change either
+    ASSERT_TRUE(SaveSettingsForm(&form, &why)) << why;
+    std::string expected = kRich;
+    expected.insert(expected.find("custom=1\r") + 9, "wTop=1\r");
+    EXPECT_PRED_FORMAT2(SameBytes, Settings(), expected);
+
+    // A schedule line edited: the section's lines change, its comment and the rest stay.
+    form.actions[1] = "2\t1320\t月金\t10\t90";
+    ASSERT_TRUE(SaveSettingsForm(&form, &why)) << why;
+    expected.replace(expected.find("10\t60\r"), 6, "10\t90\r");
+    EXPECT_PRED_FORMAT2(SameBytes, Settings(), expected);
+    EXPECT_TRUE(FormChanges(form).empty());  // the saved values are the new base
+}
+
+struct LoadCase {
+    const char* name;
+    std::string file;  // empty: no file
+    bool hold;
+    FormLoad state;
+};
+
+TEST_F(Form, AFileThatWasNotReadAsItIsIsNeverWrittenOver) {
+    const LoadCase cases[] = {
+        {"AnotherVersion", "[SETTING]\r\nVer=30700\r\nwDsp=1\r\n", false, FormLoad::OtherVersion},
+        {"Damaged", std::string("[SETTING]\r\nVer=30600\r\n") + std::string(40, '\0'), false, FormLoad::Damaged},
+        {"Held", "[SETTING]\r\nVer=30600\r\nwDsp=1\r\n", true, FormLoad::Unreadable},
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostResetFileFaults();
+        PutSettings(c.file);
+        if (c.hold) ASSERT_TRUE(HostHoldFile("T:\\vellumar.ini"));
+        SettingsForm form;
+        std::string why;
+        EXPECT_EQ(LoadSettingsForm(&form, &why), c.state);
+        EXPECT_FALSE(why.empty());
+        EXPECT_EQ(FormValue(form, "wDsp"), "0");  // nothing of it is offered as the file's
+        HostResetFileFaults();                     // even once the file could be read again
+        SetFormInt(&form, "wDsp", 5);
+        EXPECT_FALSE(SaveSettingsForm(&form, &why));
+        EXPECT_PRED_FORMAT2(SameBytes, Settings(), c.file);
+    }
+}
+
+TEST_F(Form, AMissingFileIsMadeWithTheVersionAndTheChangedKeysOnly) {
+    SettingsForm form;
+    std::string why;
+    EXPECT_EQ(LoadSettingsForm(&form, &why), FormLoad::Missing);
+    SetFormInt(&form, "LDay", 1);
+    form.actions.push_back("0\t5\t\t1\t\t");
+    ASSERT_TRUE(SaveSettingsForm(&form, &why)) << why;
+    EXPECT_PRED_FORMAT2(SameBytes, Settings(), "[SETTING]\r\nVer=30600\r\nLDay=1\r\n[ACTION]\r\n0\t5\t\t1\t\t\r\n");
+}
+
+struct PassCase {
+    const char* name;
+    std::string first, second;
+    bool none, accepted;
+    const char* why;
+};
+
+TEST(FormPassword, TheTypedPasswordIsCheckedAndOnlyItsHashIsKept) {
+    const PassCase cases[] = {
+        {"same twice", "ひらけゴマ", "ひらけゴマ", false, true, ""},
+        {"differ", "abc", "abd", false, false, "確認のパスワードが食い違ってますぜ。"},
+        {"second shorter", "abc", "ab", false, false, "確認のパスワードが食い違ってますぜ。"},
+        {"empty", "", "", false, false, "パスワードを入れてくだせぇ。"},
+        {"longer than the release reads", std::string(260, 'x'), std::string(260, 'x'), false, false,
+         "パスワードは 259 バイトまでですぜ。"},
+        {"longest", std::string(259, 'x'), std::string(259, 'x'), false, true, ""},
+        {"none", "", "", true, true, ""},
+    };
+    for (const PassCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string pass = "before", why;
+        EXPECT_EQ(MakePassValue(c.first.data(), c.first.size(), c.second.data(), c.second.size(), c.none, &pass, &why),
+                  c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(why, c.why);
+            continue;
+        }
+        if (c.none) {
+            EXPECT_EQ(pass, "");
+            continue;
+        }
+        EXPECT_EQ(FormOfPass(pass.c_str()), PassForm::Hashed);
+        EXPECT_EQ(pass.find(c.first), std::string::npos);
+        EXPECT_LT(pass.size(), kPassCap);  // the program reads Pass into 256 bytes
+        EXPECT_TRUE(ReleasePasswordMatches(pass.c_str(), c.first.data(), c.first.size()));
+        EXPECT_FALSE(ReleasePasswordMatches(pass.c_str(), "abd", 3));
+    }
+}
+
+TEST(FormPassword, ThePageSaysWhatFormTheStoredValueHas) {
+    EXPECT_NE(DescribePass("").find("パスワードなし"), std::string::npos);
+    EXPECT_NE(DescribePass("secret").find("平文"), std::string::npos);
+    std::string hashed, why;
+    ASSERT_TRUE(MakePassValue("k", 1, "k", 1, false, &hashed, &why));
+    EXPECT_NE(DescribePass(hashed).find("ハッシュ"), std::string::npos);
+    EXPECT_EQ(DescribePass(hashed).find("k"), std::string::npos);
+}
+
+}  // namespace
