@@ -57,7 +57,8 @@ FormLoad LoadSettingsForm(SettingsForm* form, std::string* why) {
     }
     for (const SettingKeySpec& k : SettingKeys()) {
         std::string value;
-        if (ReadSettingValue(SETTING, k.name, &value, &failed)) form->values[k.name] = value;
+        // An empty number reads as the reader's default, so it shows as that.
+        if (ReadSettingValue(SETTING, k.name, &value, &failed) && (k.text || !value.empty())) form->values[k.name] = value;
     }
     char* section = nullptr;
     const uint32_t length = ReadSettingSection(ACTION, &section);
@@ -86,6 +87,9 @@ void SetFormValue(SettingsForm* form, const char* key, const std::string& value)
 }
 
 void SetFormInt(SettingsForm* form, const char* key, int value) {
+    // A value that already reads as this number keeps its spelling ("02" stays).
+    const auto found = form->values.find(key);
+    if (found != form->values.end() && !found->second.empty() && TextToInt(found->second.c_str()) == value) return;
     form->values[key] = std::to_string(value);
 }
 

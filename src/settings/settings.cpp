@@ -100,7 +100,7 @@ bool TransactionValue(const char* section, const char* key, std::string_view* va
 
 void Record(const char* section, const char* key, const char* value) {
     tx.latest[ProfileIndexName(section, key)] = tx.changes.size();
-    tx.changes.push_back(Change{section, key, value != nullptr ? value : "", value == nullptr});
+    tx.changes.push_back(Change{section, key, value != nullptr ? value : "", value == nullptr, false, {}});
 }
 
 // The file's bytes for a change outside a transaction. A file that exists but

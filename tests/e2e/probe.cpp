@@ -19,7 +19,9 @@
 //   bmp     WIDTH HEIGHT BITS FILESIZE OFFSET IMAGESIZE SCREENW SCREENH
 //   rect    HWND ID LEFT,TOP,RIGHT,BOTTOM   (a control, in its parent's client coordinates)
 //   edit    HWND ID LENGTH LINES FIRSTVISIBLE  (an edit control's text length, lines and scroll position)
-//   picked  HWND ID INDEX              (a list entry chosen as a user does)
+//   picked  HWND ID INDEX              (a list or combo box entry chosen as a user does)
+//   tab     HWND ID INDEX              (a tab chosen; the control told its parent)
+//   entry   ID INDEX TEXT              (one entry of a list or combo box)
 //   clicked HWND ID
 //   dragged HWND FROMX TOX Y
 //   error   MESSAGE                    (on stderr)
@@ -27,6 +29,7 @@
 // Exit status: 0 success, 1 nothing found / timed out, 2 bad usage.
 #include <windows.h>
 #include <shellapi.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -696,12 +699,45 @@ int CmdPick(const std::wstring& target, const std::wstring& idText, const std::w
     long long id = 0, index = 0;
     HWND c = ControlOf(target, idText, &id);
     if (!c || !ParseNumber(indexText, &index)) return 1;
-    if (SendMessageW(c, CB_SETCURSEL, (WPARAM)index, 0) != index) {
+    const bool list = ClassIs(c, L"ListBox");
+    if (SendMessageW(c, list ? LB_SETCURSEL : CB_SETCURSEL, (WPARAM)index, 0) != index) {
         Error("no entry %s", ToUtf8(indexText));
         return 1;
     }
-    SendMessageW(GetParent(c), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)c);
+    SendMessageW(GetParent(c), WM_COMMAND, MAKEWPARAM(id, list ? LBN_SELCHANGE : CBN_SELCHANGE), (LPARAM)c);
     g_out += "picked\t" + HandleText(c) + "\t" + IntText(id) + "\t" + IntText(index) + "\n";
+    return 0;
+}
+
+// A tab chosen as a click on it would: the control tells its parent (TCN_SELCHANGE).
+int CmdTab(const std::wstring& target, const std::wstring& idText, const std::wstring& indexText) {
+    long long id = 0, index = 0;
+    HWND c = ControlOf(target, idText, &id);
+    if (!c || !ParseNumber(indexText, &index)) return 1;
+    SendMessageW(c, TCM_SETCURFOCUS, (WPARAM)index, 0);
+    const LRESULT now = SendMessageW(c, TCM_GETCURSEL, 0, 0);
+    if (now != index) {
+        Error("tab %s not chosen", ToUtf8(indexText));
+        return 1;
+    }
+    g_out += "tab\t" + HandleText(c) + "\t" + IntText(id) + "\t" + IntText(index) + "\n";
+    return 0;
+}
+
+// The entries of a list box or combo box, one record each.
+int CmdItems(const std::wstring& target, const std::wstring& idText) {
+    long long id = 0;
+    HWND c = ControlOf(target, idText, &id);
+    if (!c) return 1;
+    const bool list = ClassIs(c, L"ListBox");
+    const LRESULT count = SendMessageW(c, list ? LB_GETCOUNT : CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        const LRESULT length = SendMessageW(c, list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, (WPARAM)i, 0);
+        std::wstring text(length > 0 ? (size_t)length + 1 : 1, L'\0');
+        SendMessageW(c, list ? LB_GETTEXT : CB_GETLBTEXT, (WPARAM)i, (LPARAM)text.data());
+        text.resize(wcslen(text.c_str()));
+        g_out += "entry\t" + IntText(id) + "\t" + IntText(i) + "\t" + Escape(text) + "\n";
+    }
     return 0;
 }
 
@@ -759,7 +795,7 @@ int Usage() {
           " press CAPTION BUTTON [SECONDS] | msgbox CAPTION [SECONDS] | kill PID | acp |"
           " menu SECONDS | workarea | tray WINDOW ID | hold FILE SECONDS | mark FILE WORDS... | keys FILE SECONDS |"
           " bmp FILE | rect WINDOW ID | edit WINDOW ID | pick WINDOW ID INDEX | click WINDOW ID | drag WINDOW FROMX TOX Y |"
-          " settext WINDOW ID TEXT");
+          " settext WINDOW ID TEXT | tab WINDOW ID INDEX | items WINDOW ID");
     return 2;
 }
 
@@ -789,6 +825,8 @@ int Run(const std::vector<std::wstring>& a) {
     if (cmd == L"edit" && rest.size() == 2) return CmdEdit(rest[0], rest[1]);
     if (cmd == L"pick" && rest.size() == 3) return CmdPick(rest[0], rest[1], rest[2]);
     if (cmd == L"click" && rest.size() == 2) return CmdClick(rest[0], rest[1]);
+    if (cmd == L"tab" && rest.size() == 3) return CmdTab(rest[0], rest[1], rest[2]);
+    if (cmd == L"items" && rest.size() == 2) return CmdItems(rest[0], rest[1]);
     if (cmd == L"settext" && rest.size() == 3) return CmdSetText(rest[0], rest[1], rest[2]);
     if (cmd == L"drag" && rest.size() == 4) return CmdDrag(rest[0], rest[1], rest[2], rest[3]);
     if (cmd == L"acp" && rest.empty()) {

@@ -1,0 +1,147 @@
+// Control helpers of the settings program: making controls in code, reading and setting them, messages, dialog templates.
+#include "platform/win32/setting/setting_ui.h"
+
+#include <cstring>
+
+
+SettingUi Ui;
+
+HWND AddControl(HWND parent, const char* cls, const char* text, DWORD style, int id, int x, int y, int w, int h) {
+    DWORD ex = 0;
+    if (std::strcmp(cls, "EDIT") == 0 || std::strcmp(cls, "LISTBOX") == 0) ex = WS_EX_CLIENTEDGE;
+    HWND c = CreateWindowExA(ex, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Ui.instance, nullptr);
+    if (c != nullptr && Ui.font != nullptr) SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(Ui.font), FALSE);
+    return c;
+}
+
+HWND AddLabel(HWND parent, const char* text, int x, int y, int w, int h, int id) {
+    return AddControl(parent, "STATIC", text, SS_LEFT, id, x, y + 3, w, h);
+}
+
+HWND AddEdit(HWND parent, int id, int x, int y, int w, int h, DWORD extra) {
+    return AddControl(parent, "EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL | extra, id, x, y, w, h);
+}
+
+HWND AddCheck(HWND parent, int id, const char* text, int x, int y, int w) {
+    return AddControl(parent, "BUTTON", text, WS_TABSTOP | BS_AUTOCHECKBOX, id, x, y, w, 22);
+}
+
+HWND AddRadio(HWND parent, int id, const char* text, int x, int y, int w, bool first) {
+    return AddControl(parent, "BUTTON", text, BS_AUTORADIOBUTTON | (first ? WS_GROUP | WS_TABSTOP : 0), id, x, y, w, 22);
+}
+
+HWND AddButton(HWND parent, int id, const char* text, int x, int y, int w, int h) {
+    return AddControl(parent, "BUTTON", text, WS_TABSTOP | BS_PUSHBUTTON, id, x, y, w, h);
+}
+
+HWND AddCombo(HWND parent, int id, int x, int y, int w, const std::vector<std::string>& items, bool editable) {
+    HWND c = AddControl(parent, "COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | (editable ? CBS_DROPDOWN : CBS_DROPDOWNLIST),
+                        id, x, y, w, 300);
+    for (const std::string& item : items) SendMessageA(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    return c;
+}
+
+HWND AddList(HWND parent, int id, int x, int y, int w, int h, DWORD extra) {
+    return AddControl(parent, "LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | extra, id, x,
+                      y, w, h);
+}
+
+std::string ItemText(HWND parent, int id) {
+    HWND c = GetDlgItem(parent, id);
+    if (c == nullptr) return std::string();
+    const int length = GetWindowTextLengthA(c);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    const int got = GetWindowTextA(c, text.data(), length + 1);
+    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return text;
+}
+
+void SetItemText(HWND parent, int id, const std::string& text) {
+    SetDlgItemTextA(parent, id, text.c_str());
+}
+
+bool IsChecked(HWND parent, int id) {
+    return IsDlgButtonChecked(parent, id) == BST_CHECKED;
+}
+
+void SetChecked(HWND parent, int id, bool on) {
+    CheckDlgButton(parent, id, on ? BST_CHECKED : BST_UNCHECKED);
+}
+
+int ComboIndex(HWND parent, int id) {
+    return static_cast<int>(SendDlgItemMessageA(parent, id, CB_GETCURSEL, 0, 0));
+}
+
+void SetComboIndex(HWND parent, int id, int index) {
+    SendDlgItemMessageA(parent, id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void ShowItem(HWND parent, int id, bool shown) {
+    ShowWindow(GetDlgItem(parent, id), shown ? SW_SHOW : SW_HIDE);
+}
+
+void EnableItem(HWND parent, int id, bool enabled) {
+    EnableWindow(GetDlgItem(parent, id), enabled ? TRUE : FALSE);
+}
+
+void SetListLines(HWND parent, int id, const std::vector<std::string>& lines) {
+    HWND c = GetDlgItem(parent, id);
+    SendMessageA(c, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(c, LB_RESETCONTENT, 0, 0);
+    for (const std::string& line : lines) SendMessageA(c, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    SendMessageA(c, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(c, nullptr, TRUE);
+}
+
+void WipeField(HWND parent, int id) {
+    HWND c = GetDlgItem(parent, id);
+    const int length = GetWindowTextLengthA(c);
+    // Overwritten in the control before it is emptied, so the old text does not linger in its buffer.
+    std::string cover(static_cast<size_t>(length), ' ');
+    SetWindowTextA(c, cover.c_str());
+    SetWindowTextA(c, "");
+}
+
+void SayProblem(HWND owner, const std::string& text) {
+    MessageBoxA(owner, text.c_str(), kSettingCaption, MB_OK | MB_ICONWARNING);
+}
+
+void SayInfo(HWND owner, const std::string& text) {
+    MessageBoxA(owner, text.c_str(), kSettingCaption, MB_OK | MB_ICONINFORMATION);
+}
+
+std::vector<DWORD> DialogTemplate(const wchar_t* title, DWORD style, short cx, short cy) {
+    std::vector<WORD> w;
+    auto dword = [&w](DWORD v) {
+        w.push_back(LOWORD(v));
+        w.push_back(HIWORD(v));
+    };
+    dword(style | DS_SETFONT);
+    dword(0);       // extended style
+    w.push_back(0);  // no controls in the template
+    w.push_back(0);
+    w.push_back(0);
+    w.push_back(static_cast<WORD>(cx));
+    w.push_back(static_cast<WORD>(cy));
+    w.push_back(0);  // no menu
+    w.push_back(0);  // the dialog class
+    for (const wchar_t* p = title; *p; ++p) w.push_back(static_cast<WORD>(*p));
+    w.push_back(0);
+    w.push_back(9);  // points
+    for (const wchar_t* p = L"MS UI Gothic"; *p; ++p) w.push_back(static_cast<WORD>(*p));
+    w.push_back(0);
+    std::vector<DWORD> aligned((w.size() + 1) / 2 + 1, 0);
+    std::memcpy(aligned.data(), w.data(), w.size() * sizeof(WORD));
+    return aligned;
+}
+
+void LoadCheck(HWND page, int id, const char* key) {
+    SetChecked(page, id, FormInt(Ui.form, key) != 0);
+}
+
+void StoreCheck(HWND page, int id, const char* key) {
+    // A value the file gave that also reads as "on" stays as it was.
+    const bool on = IsChecked(page, id);
+    if (on != (FormInt(Ui.form, key) != 0)) SetFormInt(&Ui.form, key, on ? 1 : 0);
+}

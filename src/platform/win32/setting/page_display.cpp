@@ -1,0 +1,188 @@
+// The 表示 page: layout with its live sample, size, place, stacking, transparency, tray mode, fonts and colours.
+#include "platform/win32/setting/setting_ui.h"
+
+#include <commdlg.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "log/text.h"
+#include "setting/words.h"
+#include "settings/catalogue.h"
+#include "settings/settings.h"
+
+namespace {
+
+enum : int {
+    kLayout = 1101, kSample = 1102, kWidth = 1103, kHeight = 1104, kX = 1105, kY = 1106, kTop = 1107, kMove = 1108,
+    kInv = 1109, kTray = 1110, kFontText = 1111, kFontButton = 1112, kViewerFontText = 1113, kViewerFontButton = 1114,
+    kTextSwatch = 1115, kTextButton = 1116, kBackSwatch = 1117, kBackButton = 1118,
+};
+
+const std::vector<std::string> kLayouts = {
+    "0: 5 行 (日付と時刻つき)", "1: 3 行",           "2: 短い形 5 行 (日付つき)", "3: 短い形 3 行",
+    "4: 1 行 (日付と時刻つき)", "5: 1 行",           "6: 短い形 1 行 (日付つき)", "7: 短い形 1 行",
+    "8: 文字を出さない",
+};
+
+void ShowSample(HWND page) {
+    SYSTEMTIME now;
+    OsGetLocalTime(&now);
+    int layout = ComboIndex(page, kLayout);
+    if (layout < 0) layout = FormInt(Ui.form, "wDsp");
+    SetItemText(page, kSample, StatusSample(layout, now));
+}
+
+std::string FontWords(const char* face, const char* height, const char* weight, const char* italic) {
+    char text[160];
+    const int h = FormInt(Ui.form, height);
+    std::snprintf(text, sizeof text, "%s  高さ %d  %s%s", FormValue(Ui.form, face).c_str(), h < 0 ? -h : h,
+                  FormInt(Ui.form, weight) >= 600 ? "太字" : "標準", FormInt(Ui.form, italic) != 0 ? "  斜体" : "");
+    return text;
+}
+
+void ShowFonts(HWND page) {
+    SetItemText(page, kFontText, FontWords("fNam", "fHit", "fWit", "fItl"));
+    SetItemText(page, kViewerFontText, FontWords("LfNam", "LfHit", "LfWit", "LfItl"));
+}
+
+void PickFont(HWND page, const char* face, const char* height, const char* weight, const char* italic) {
+    LOGFONTA lf{};
+    lf.lfHeight = FormInt(Ui.form, height);
+    lf.lfWeight = FormInt(Ui.form, weight);
+    lf.lfItalic = static_cast<BYTE>(FormInt(Ui.form, italic) & 0xFF);
+    lf.lfCharSet = SHIFTJIS_CHARSET;
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", FormValue(Ui.form, face).c_str());
+    CHOOSEFONTA cf{};
+    cf.lStructSize = sizeof cf;
+    cf.hwndOwner = Ui.main;
+    cf.lpLogFont = &lf;
+    cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_NOVERTFONTS;
+    if (!ChooseFontA(&cf)) return;
+    // The face must fit the 32 bytes the program reads it into.
+    if (std::strlen(lf.lfFaceName) >= kFaceCap) {
+        SayProblem(Ui.main, "そのフォントの名前は長すぎて使えませんぜ。");
+        return;
+    }
+    SetFormValue(&Ui.form, face, lf.lfFaceName);
+    SetFormInt(&Ui.form, height, lf.lfHeight);
+    SetFormInt(&Ui.form, weight, lf.lfWeight);
+    SetFormInt(&Ui.form, italic, lf.lfItalic != 0 ? 1 : 0);
+    ShowFonts(page);
+}
+
+void PickColour(HWND page, const char* key, int swatch) {
+    static COLORREF custom[16];
+    CHOOSECOLORA cc{};
+    cc.lStructSize = sizeof cc;
+    cc.hwndOwner = Ui.main;
+    cc.rgbResult = static_cast<COLORREF>(FormInt(Ui.form, key)) & 0xFFFFFF;
+    cc.lpCustColors = custom;
+    cc.Flags = CC_RGBINIT | CC_FULLOPEN;
+    if (!ChooseColorA(&cc)) return;
+    SetFormInt(&Ui.form, key, static_cast<int>(cc.rgbResult & 0xFFFFFF));
+    InvalidateRect(GetDlgItem(page, swatch), nullptr, TRUE);
+}
+
+void Create(HWND page) {
+    AddLabel(page, "表示の形:", 12, 12, 90);
+    AddCombo(page, kLayout, 110, 10, 230, kLayouts);
+    AddLabel(page, "見本:", 360, 12, 60);
+    AddControl(page, "STATIC", "", SS_LEFT | WS_BORDER, kSample, 360, 34, 200, 96);
+    AddLabel(page, "幅:", 12, 44, 90);
+    AddEdit(page, kWidth, 110, 42, 60, 22, ES_NUMBER);
+    AddLabel(page, "高さ:", 190, 44, 50);
+    AddEdit(page, kHeight, 240, 42, 60, 22, ES_NUMBER);
+    AddLabel(page, "横の位置:", 12, 76, 90);
+    AddCombo(page, kX, 110, 74, 100, {"左", "中", "右"}, true);
+    AddLabel(page, "縦の位置:", 12, 108, 90);
+    AddCombo(page, kY, 110, 106, 100, {"上", "中", "下"}, true);
+    AddLabel(page, "(左・中・右 / 上・中・下 か、ピクセルの数)", 110, 134, 250);
+    AddCheck(page, kTop, "いつも手前に表示する", 12, 160, 250);
+    AddCheck(page, kMove, "左の 3 分の 1 をドラッグして動かす (位置は終了時に保存)", 12, 184, 440);
+    AddLabel(page, "透明:", 12, 212, 90);
+    AddCombo(page, kInv, 110, 210, 260, {"不透明", "半透明", "半透明で背景色を抜く"});
+    AddLabel(page, "出し方:", 12, 244, 90);
+    AddCombo(page, kTray, 110, 242, 330,
+             {"ウィンドウ", "タスクトレイのアイコン", "ウィンドウ (メニューでトレイに切り替え)",
+              "タスクトレイ (メニューでウィンドウに切り替え)"});
+    AddLabel(page, "表示のフォント:", 12, 280, 100);
+    AddLabel(page, "", 120, 280, 300, 18, kFontText);
+    AddButton(page, kFontButton, "フォント...", 440, 276, 100);
+    AddLabel(page, "ログのフォント:", 12, 312, 100);
+    AddLabel(page, "", 120, 312, 300, 18, kViewerFontText);
+    AddButton(page, kViewerFontButton, "フォント...", 440, 308, 100);
+    AddLabel(page, "文字色:", 12, 346, 60);
+    AddControl(page, "STATIC", "", SS_LEFT | WS_BORDER, kTextSwatch, 80, 344, 40, 22);
+    AddButton(page, kTextButton, "色...", 130, 343, 70);
+    AddLabel(page, "背景色:", 230, 346, 60);
+    AddControl(page, "STATIC", "", SS_LEFT | WS_BORDER, kBackSwatch, 300, 344, 40, 22);
+    AddButton(page, kBackButton, "色...", 350, 343, 70);
+}
+
+void SetPlace(HWND page, int id, const std::string& value) {
+    SetItemText(page, id, value);
+}
+
+void Load(HWND page) {
+    const int layout = FormInt(Ui.form, "wDsp");
+    SetComboIndex(page, kLayout, layout > 8 ? 8 : layout < 0 ? 0 : layout);
+    SetItemText(page, kWidth, FormValue(Ui.form, "wW"));
+    SetItemText(page, kHeight, FormValue(Ui.form, "wH"));
+    SetPlace(page, kX, FormValue(Ui.form, "wX"));
+    SetPlace(page, kY, FormValue(Ui.form, "wY"));
+    LoadCheck(page, kTop, "wTop");
+    LoadCheck(page, kMove, "wMov");
+    const int inv = FormInt(Ui.form, "wInv");
+    SetComboIndex(page, kInv, inv > 2 ? 2 : inv < 0 ? 0 : inv);
+    const int tray = FormInt(Ui.form, "wTsk");
+    SetComboIndex(page, kTray, tray > 3 || tray < 0 ? 1 : tray);
+    ShowSample(page);
+    ShowFonts(page);
+    InvalidateRect(GetDlgItem(page, kTextSwatch), nullptr, TRUE);
+    InvalidateRect(GetDlgItem(page, kBackSwatch), nullptr, TRUE);
+}
+
+// A value typed into a field, checked against its key before it is taken.
+bool Take(const char* key, const std::string& value, std::string* why) {
+    const SettingKeySpec* spec = FindSettingKey(key);
+    if (spec == nullptr || !CheckSettingValue(*spec, value, why)) return false;
+    if (value != FormValue(Ui.form, key)) SetFormValue(&Ui.form, key, value);
+    return true;
+}
+
+bool Store(HWND page, std::string* why) {
+    const int layout = ComboIndex(page, kLayout);
+    // Layouts above 8 in the file all mean "no text": kept unless another was chosen.
+    if (layout >= 0 && !(layout == 8 && FormInt(Ui.form, "wDsp") >= 8)) SetFormInt(&Ui.form, "wDsp", layout);
+    if (!Take("wW", ItemText(page, kWidth), why) || !Take("wH", ItemText(page, kHeight), why)) return false;
+    if (!Take("wX", ItemText(page, kX), why) || !Take("wY", ItemText(page, kY), why)) return false;
+    StoreCheck(page, kTop, "wTop");
+    StoreCheck(page, kMove, "wMov");
+    const int inv = ComboIndex(page, kInv);
+    if (inv >= 0 && !(inv == 2 && FormInt(Ui.form, "wInv") >= 2)) SetFormInt(&Ui.form, "wInv", inv);
+    const int tray = ComboIndex(page, kTray);
+    const int was = FormInt(Ui.form, "wTsk");
+    if (tray >= 0 && !(tray == 1 && (was < 0 || was > 3))) SetFormInt(&Ui.form, "wTsk", tray);
+    return true;
+}
+
+void Command(HWND page, int id, int code) {
+    switch (id) {
+        case kLayout:
+            if (code == CBN_SELCHANGE) ShowSample(page);
+            break;
+        case kFontButton: PickFont(page, "fNam", "fHit", "fWit", "fItl"); break;
+        case kViewerFontButton: PickFont(page, "LfNam", "LfHit", "LfWit", "LfItl"); break;
+        case kTextButton: PickColour(page, "cTxt", kTextSwatch); break;
+        case kBackButton: PickColour(page, "cBgd", kBackSwatch); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+const SettingPage& DisplayPage() {
+    static const SettingPage page{"表示", Create, Load, Store, Command, nullptr};
+    return page;
+}

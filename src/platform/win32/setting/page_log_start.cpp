@@ -1,0 +1,122 @@
+// The ログ page (the log's line options with a sample, the day's start) and the 起動と終了 page (END at start-up, pauses, menu entries, starting with Windows).
+#include "platform/win32/setting/setting_ui.h"
+#include "setting/words.h"
+
+namespace {
+
+enum : int {
+    kLDay = 1201, kLUsr = 1202, kLZero = 1203, kLKuu = 1204, kLKai = 1205, kDayStart = 1206, kSample = 1207,
+};
+enum : int {
+    kStop = 1301, kEndStn = 1302, kEndScr = 1303, kMLog = 1304, kMStt = 1305, kMEnd = 1306, kMSet = 1307, kMKhn = 1308,
+    kWithWindows = 1309,
+};
+
+void ShowLogSample(HWND page) {
+    LogChoices c;
+    c.dateOnLine = IsChecked(page, kLDay);
+    c.userName = IsChecked(page, kLUsr);
+    c.kindsAlways = IsChecked(page, kLZero);
+    c.blankBeforeDay = IsChecked(page, kLKuu);
+    c.summaryOwnLine = IsChecked(page, kLKai);
+    char user[257] = "";
+    DWORD size = sizeof user;
+    if (!GetUserNameA(user, &size)) user[0] = '\0';
+    SetItemText(page, kSample, LogSample(c, user));
+}
+
+void CreateLog(HWND page) {
+    AddCheck(page, kLDay, "各行に日付を書く (日付の見出しをやめる)", 12, 12, 440);
+    AddCheck(page, kLUsr, "ユーザー名を書く", 12, 36, 440);
+    AddCheck(page, kLZero, "ふつうの自動の起動と終了にも種類を書く", 12, 60, 440);
+    AddCheck(page, kLKuu, "新しい日の前に空行を入れる", 12, 84, 440);
+    AddCheck(page, kLKai, "1日のまとめを別の行に書く", 12, 108, 440);
+    AddLabel(page, "統計の1日の始まり (時:分):", 12, 138, 180);
+    AddEdit(page, kDayStart, 200, 136, 70);
+    AddLabel(page, "この設定で log.txt はこう書かれます:", 12, 172, 400);
+    AddControl(page, "EDIT", "", ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL, kSample, 12, 194,
+               550, 180);
+}
+
+void LoadLog(HWND page) {
+    LoadCheck(page, kLDay, "LDay");
+    LoadCheck(page, kLUsr, "LUsr");
+    LoadCheck(page, kLZero, "LZero");
+    LoadCheck(page, kLKuu, "LKuu");
+    LoadCheck(page, kLKai, "LKai");
+    SetItemText(page, kDayStart, MinutesText(FormInt(Ui.form, "DatTim")));
+    ShowLogSample(page);
+}
+
+bool StoreLog(HWND page, std::string* why) {
+    const int minutes = ParseMinutesText(ItemText(page, kDayStart));
+    if (minutes < 0 || minutes > 1439) {
+        *why = "統計の1日の始まりは 0:00 から 23:59 の時刻で書いてくだせぇ。";
+        return false;
+    }
+    StoreCheck(page, kLDay, "LDay");
+    StoreCheck(page, kLUsr, "LUsr");
+    StoreCheck(page, kLZero, "LZero");
+    StoreCheck(page, kLKuu, "LKuu");
+    StoreCheck(page, kLKai, "LKai");
+    SetFormInt(&Ui.form, "DatTim", minutes);
+    return true;
+}
+
+void CommandLog(HWND page, int id, int code) {
+    if (id >= kLDay && id <= kLKai && code == BN_CLICKED) ShowLogSample(page);
+}
+
+void CreateStart(HWND page) {
+    AddLabel(page, "起動中に END キーを押したら:", 12, 12, 200);
+    AddCombo(page, kStop, 220, 10, 330, {"何もしない", "起動をやめる", "起動をやめて、ログに書いて知らせる"});
+    AddCheck(page, kEndStn, "スタンバイ・休止の間は使用期間を区切る", 12, 46, 500);
+    AddCheck(page, kEndScr, "スクリーンセーバーの間は使用期間を区切る", 12, 70, 500);
+    AddLabel(page, "メニュー:", 12, 104, 200);
+    AddCheck(page, kMLog, "クリックでログを開き、「ログ/平均」を残す", 24, 126, 500);
+    AddCheck(page, kMStt, "「現在状況」を残す", 24, 150, 500);
+    AddCheck(page, kMEnd, "「終了」を残す", 24, 174, 500);
+    AddCheck(page, kMSet, "「設定」を残す", 24, 198, 500);
+    AddCheck(page, kMKhn, "「ヘルプ」「バージョン」「インストールフォルダ」「最新版チェック」を残す", 24, 222, 530);
+    AddCheck(page, kWithWindows, "Windows と一緒に起動する", 12, 262, 500);
+    AddLabel(page, "(スタートアップに -s つきのショートカットを置きます)", 30, 286, 500);
+}
+
+void LoadStart(HWND page) {
+    const int stop = FormInt(Ui.form, "Stop");
+    SetComboIndex(page, kStop, stop < 0 ? 0 : stop > 2 ? 2 : stop);
+    LoadCheck(page, kEndStn, "EndStn");
+    LoadCheck(page, kEndScr, "EndScr");
+    LoadCheck(page, kMLog, "mLog");
+    LoadCheck(page, kMStt, "mStt");
+    LoadCheck(page, kMEnd, "mEnd");
+    LoadCheck(page, kMSet, "mSet");
+    LoadCheck(page, kMKhn, "mKhn");
+    SetChecked(page, kWithWindows, StartupShortcutExists());
+}
+
+bool StoreStart(HWND page, std::string*) {
+    const int stop = ComboIndex(page, kStop);
+    const int was = FormInt(Ui.form, "Stop");
+    if (stop >= 0 && !(stop == 2 && was > 2)) SetFormInt(&Ui.form, "Stop", stop);
+    StoreCheck(page, kEndStn, "EndStn");
+    StoreCheck(page, kEndScr, "EndScr");
+    StoreCheck(page, kMLog, "mLog");
+    StoreCheck(page, kMStt, "mStt");
+    StoreCheck(page, kMEnd, "mEnd");
+    StoreCheck(page, kMSet, "mSet");
+    StoreCheck(page, kMKhn, "mKhn");
+    return true;
+}
+
+}  // namespace
+
+const SettingPage& LogPage() {
+    static const SettingPage page{"ログ", CreateLog, LoadLog, StoreLog, CommandLog, nullptr};
+    return page;
+}
+
+const SettingPage& StartPage() {
+    static const SettingPage page{"起動と終了", CreateStart, LoadStart, StoreStart, nullptr, nullptr};
+    return page;
+}

@@ -1,0 +1,100 @@
+// The スケジュール page: the ACTION lines in words, with 追加 / 編集 / 削除 / 上へ / 下へ.
+#include "platform/win32/setting/setting_ui.h"
+#include "setting/words.h"
+
+namespace {
+
+enum : int { kList = 1401, kAdd = 1402, kEdit = 1403, kDelete = 1404, kUp = 1405, kDown = 1406 };
+
+void Refresh(HWND page, int select) {
+    std::vector<std::string> rows;
+    for (const std::string& line : Ui.form.actions) {
+        const LineWords w = DescribeLine(line);
+        rows.push_back(w.when + "\t" + w.days + "\t" + w.what);
+    }
+    SetListLines(page, kList, rows);
+    if (select >= 0 && select < static_cast<int>(rows.size()))
+        SendDlgItemMessageA(page, kList, LB_SETCURSEL, static_cast<WPARAM>(select), 0);
+}
+
+int Selected(HWND page) {
+    const int i = static_cast<int>(SendDlgItemMessageA(page, kList, LB_GETCURSEL, 0, 0));
+    return i >= 0 && i < static_cast<int>(Ui.form.actions.size()) ? i : -1;
+}
+
+void Create(HWND page) {
+    AddLabel(page, "いつ", 14, 8, 170);
+    AddLabel(page, "日", 190, 8, 80);
+    AddLabel(page, "すること", 280, 8, 200);
+    HWND list = AddList(page, kList, 12, 28, 440, 330, LBS_USETABSTOPS);
+    // Tab stops in dialog units: the columns under the headings above.
+    const LONG units = GetDialogBaseUnits();
+    const int perUnit = LOWORD(units) > 0 ? LOWORD(units) : 8;
+    INT stops[2] = {178 * 4 / perUnit, 268 * 4 / perUnit};
+    SendMessageA(list, LB_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(stops));
+    AddButton(page, kAdd, "追加(&N)...", 464, 28, 96);
+    AddButton(page, kEdit, "編集(&E)...", 464, 60, 96);
+    AddButton(page, kDelete, "削除(&D)", 464, 92, 96);
+    AddButton(page, kUp, "上へ(&U)", 464, 140, 96);
+    AddButton(page, kDown, "下へ(&W)", 464, 172, 96);
+    AddLabel(page, "同じ秒に二つ当たると、上の行だけが動きます。", 12, 364, 440);
+}
+
+void Load(HWND page) {
+    Refresh(page, -1);
+}
+
+bool Store(HWND, std::string*) {
+    return true;  // every change went into the form at once
+}
+
+void Command(HWND page, int id, int code) {
+    const int i = Selected(page);
+    auto& lines = Ui.form.actions;
+    switch (id) {
+        case kList:
+            if (code == LBN_DBLCLK && i >= 0) Command(page, kEdit, BN_CLICKED);
+            break;
+        case kAdd: {
+            std::string line = kNewLine;
+            if (EditActionLine(Ui.main, &line)) {
+                lines.push_back(line);
+                Refresh(page, static_cast<int>(lines.size()) - 1);
+            }
+            break;
+        }
+        case kEdit:
+            if (i < 0) break;
+            {
+                std::string line = lines[static_cast<size_t>(i)];
+                if (EditActionLine(Ui.main, &line)) {
+                    lines[static_cast<size_t>(i)] = line;
+                    Refresh(page, i);
+                }
+            }
+            break;
+        case kDelete:
+            if (i < 0) break;
+            lines.erase(lines.begin() + i);
+            Refresh(page, i < static_cast<int>(lines.size()) ? i : i - 1);
+            break;
+        case kUp:
+            if (i <= 0) break;
+            std::swap(lines[static_cast<size_t>(i)], lines[static_cast<size_t>(i - 1)]);
+            Refresh(page, i - 1);
+            break;
+        case kDown:
+            if (i < 0 || i + 1 >= static_cast<int>(lines.size())) break;
+            std::swap(lines[static_cast<size_t>(i)], lines[static_cast<size_t>(i + 1)]);
+            Refresh(page, i + 1);
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+const SettingPage& SchedulePage() {
+    static const SettingPage page{"スケジュール", Create, Load, Store, Command, Load};
+    return page;
+}
