@@ -47,6 +47,21 @@ HWND AddList(HWND parent, int id, int x, int y, int w, int h, DWORD extra) {
                       y, w, h);
 }
 
+void SetListColumns(HWND list, const std::vector<int>& pixels) {
+    // Tab stops are in dialog units of the list's own font: a quarter of its average character width.
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    GetTextExtentPoint32A(dc, alphabet, 52, &size);
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    const int average = size.cx > 0 ? (size.cx / 26 + 1) / 2 : 6;
+    std::vector<INT> stops;
+    for (int px : pixels) stops.push_back(px * 4 / average);
+    SendMessageA(list, LB_SETTABSTOPS, static_cast<WPARAM>(stops.size()), reinterpret_cast<LPARAM>(stops.data()));
+}
+
 std::string ItemText(HWND parent, int id) {
     HWND c = GetDlgItem(parent, id);
     if (c == nullptr) return std::string();
@@ -104,11 +119,11 @@ void WipeField(HWND parent, int id) {
 }
 
 void SayProblem(HWND owner, const std::string& text) {
-    MessageBoxA(owner, text.c_str(), kSettingCaption, MB_OK | MB_ICONWARNING);
+    MessageBoxA(owner, text.c_str(), kNoticeCaption, MB_OK | MB_ICONWARNING);
 }
 
 void SayInfo(HWND owner, const std::string& text) {
-    MessageBoxA(owner, text.c_str(), kSettingCaption, MB_OK | MB_ICONINFORMATION);
+    MessageBoxA(owner, text.c_str(), kNoticeCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 std::vector<DWORD> DialogTemplate(const wchar_t* title, DWORD style, short cx, short cy) {
@@ -144,4 +159,17 @@ void StoreCheck(HWND page, int id, const char* key) {
     // A value the file gave that also reads as "on" stays as it was.
     const bool on = IsChecked(page, id);
     if (on != (FormInt(Ui.form, key) != 0)) SetFormInt(&Ui.form, key, on ? 1 : 0);
+}
+
+HFONT FormFont(const char* face, const char* height, const char* weight, const char* italic) {
+    LOGFONTA lf{};
+    lf.lfHeight = FormInt(Ui.form, height);
+    lf.lfWeight = FormInt(Ui.form, weight);
+    lf.lfItalic = static_cast<BYTE>(FormInt(Ui.form, italic) & 0xFF);
+    lf.lfCharSet = SHIFTJIS_CHARSET;
+    lf.lfQuality = CLEARTYPE_QUALITY;
+    const std::string& name = FormValue(Ui.form, face);
+    const size_t n = name.size() < sizeof lf.lfFaceName - 1 ? name.size() : sizeof lf.lfFaceName - 1;
+    std::memcpy(lf.lfFaceName, name.data(), n);
+    return CreateFontIndirectA(&lf);
 }

@@ -42,6 +42,11 @@ std::string FontWords(const char* face, const char* height, const char* weight, 
 }
 
 void ShowFonts(HWND page) {
+    static HFONT sampleFont;
+    HFONT font = FormFont("fNam", "fHit", "fWit", "fItl");
+    SendDlgItemMessageA(page, kSample, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (sampleFont != nullptr) DeleteObject(sampleFont);
+    sampleFont = font;
     SetItemText(page, kFontText, FontWords("fNam", "fHit", "fWit", "fItl"));
     SetItemText(page, kViewerFontText, FontWords("LfNam", "LfHit", "LfWit", "LfItl"));
 }
@@ -82,13 +87,14 @@ void PickColour(HWND page, const char* key, int swatch) {
     if (!ChooseColorA(&cc)) return;
     SetFormInt(&Ui.form, key, static_cast<int>(cc.rgbResult & 0xFFFFFF));
     InvalidateRect(GetDlgItem(page, swatch), nullptr, TRUE);
+    InvalidateRect(GetDlgItem(page, kSample), nullptr, TRUE);
 }
 
 void Create(HWND page) {
     AddLabel(page, "表示の形:", 12, 12, 90);
-    AddCombo(page, kLayout, 110, 10, 230, kLayouts);
-    AddLabel(page, "見本:", 360, 12, 60);
-    AddControl(page, "STATIC", "", SS_LEFT | WS_BORDER, kSample, 360, 34, 200, 96);
+    AddCombo(page, kLayout, 110, 10, 220, kLayouts);
+    AddLabel(page, "見本:", 340, 12, 60);
+    AddControl(page, "STATIC", "", SS_LEFT | WS_BORDER, kSample, 340, 34, 228, 110);
     AddLabel(page, "幅:", 12, 44, 90);
     AddEdit(page, kWidth, 110, 42, 60, 22, ES_NUMBER);
     AddLabel(page, "高さ:", 190, 44, 50);
@@ -97,7 +103,7 @@ void Create(HWND page) {
     AddCombo(page, kX, 110, 74, 100, {"左", "中", "右"}, true);
     AddLabel(page, "縦の位置:", 12, 108, 90);
     AddCombo(page, kY, 110, 106, 100, {"上", "中", "下"}, true);
-    AddLabel(page, "(左・中・右 / 上・中・下 か、ピクセルの数)", 110, 134, 250);
+    AddLabel(page, "(左・中・右 / 上・中・下 か、ピクセルの数)", 110, 134, 224);
     AddCheck(page, kTop, "いつも手前に表示する", 12, 160, 250);
     AddCheck(page, kMove, "左の 3 分の 1 をドラッグして動かす (位置は終了時に保存)", 12, 184, 440);
     AddLabel(page, "透明:", 12, 212, 90);

@@ -45,6 +45,12 @@ void LoadLog(HWND page) {
     LoadCheck(page, kLKuu, "LKuu");
     LoadCheck(page, kLKai, "LKai");
     SetItemText(page, kDayStart, MinutesText(FormInt(Ui.form, "DatTim")));
+    // Shown in the font the log viewer uses, so the columns stand as they will there.
+    static HFONT sampleFont;
+    HFONT font = FormFont("LfNam", "LfHit", "LfWit", "LfItl");
+    SendDlgItemMessageA(page, kSample, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (sampleFont != nullptr) DeleteObject(sampleFont);
+    sampleFont = font;
     ShowLogSample(page);
 }
 

@@ -23,15 +23,13 @@ int Selected(HWND page) {
 }
 
 void Create(HWND page) {
-    AddLabel(page, "いつ", 14, 8, 170);
-    AddLabel(page, "日", 190, 8, 80);
-    AddLabel(page, "すること", 280, 8, 200);
-    HWND list = AddList(page, kList, 12, 28, 440, 330, LBS_USETABSTOPS);
-    // Tab stops in dialog units: the columns under the headings above.
-    const LONG units = GetDialogBaseUnits();
-    const int perUnit = LOWORD(units) > 0 ? LOWORD(units) : 8;
-    INT stops[2] = {178 * 4 / perUnit, 268 * 4 / perUnit};
-    SendMessageA(list, LB_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(stops));
+    // The columns under the headings: when, the days, what is done.
+    AddLabel(page, "いつ", 16, 8, 170);
+    AddLabel(page, "日", 16 + 190, 8, 80);
+    AddLabel(page, "すること", 16 + 290, 8, 140);
+    HWND list = AddList(page, kList, 12, 28, 440, 330, LBS_USETABSTOPS | WS_HSCROLL);
+    SetListColumns(list, {190, 290});
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, 900, 0);
     AddButton(page, kAdd, "追加(&N)...", 464, 28, 96);
     AddButton(page, kEdit, "編集(&E)...", 464, 60, 96);
     AddButton(page, kDelete, "削除(&D)", 464, 92, 96);

@@ -34,14 +34,21 @@ INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
             return TRUE;
         }
         case WM_CTLCOLORSTATIC: {
-            // The colour swatches paint in the colour they stand for.
+            // The colour swatches paint in the colour they stand for, the
+            // status sample in both, as the status window will.
             const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
-            const char* key = id == 1115 ? "cTxt" : id == 1117 ? "cBgd" : nullptr;
-            if (key == nullptr) return FALSE;
-            static HBRUSH brushes[2];
-            HBRUSH& brush = brushes[id == 1115 ? 0 : 1];
+            if (id != 1102 && id != 1115 && id != 1117) return FALSE;
+            static HBRUSH brushes[3];
+            HBRUSH& brush = brushes[id == 1102 ? 0 : id == 1115 ? 1 : 2];
             if (brush != nullptr) DeleteObject(brush);
-            brush = CreateSolidBrush(static_cast<COLORREF>(FormInt(Ui.form, key)));
+            const COLORREF text = static_cast<COLORREF>(FormInt(Ui.form, "cTxt")) & 0xFFFFFF;
+            const COLORREF back = static_cast<COLORREF>(FormInt(Ui.form, "cBgd")) & 0xFFFFFF;
+            brush = CreateSolidBrush(id == 1115 ? text : back);
+            if (id == 1102) {
+                HDC dc = reinterpret_cast<HDC>(wParam);
+                SetTextColor(dc, text);
+                SetBkColor(dc, back);
+            }
             return reinterpret_cast<INT_PTR>(brush);
         }
         default: return FALSE;

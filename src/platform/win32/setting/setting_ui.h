@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/win32/win.h"
+#include "core/notice.h"  // kNoticeCaption: the caption every message of the program carries
 #include "setting/form.h"
 
 // The program's one state record.
@@ -68,6 +69,10 @@ void SetComboIndex(HWND parent, int id, int index);
 void ShowItem(HWND parent, int id, bool shown);
 void EnableItem(HWND parent, int id, bool enabled);
 void SetListLines(HWND parent, int id, const std::vector<std::string>& lines);
+// Columns of a list box with LBS_USETABSTOPS at these pixel offsets.
+void SetListColumns(HWND list, const std::vector<int>& pixels);
+// A font made from a face, height, weight and italic key of the form.
+HFONT FormFont(const char* face, const char* height, const char* weight, const char* italic);
 // Clears a password field and wipes what it held from our side.
 void WipeField(HWND parent, int id);
 
