@@ -36,11 +36,9 @@ test: unit e2e
 run: win32
 	@$(ROOT)/scripts/run.sh $(WIN_BUILD)
 
-# The folder a user copies: the program, its help page and a settings file to begin with.
+# What a user gets: build/dist/vellumar/ and build/dist/vellumar-3.6.0.zip (see scripts/dist.sh).
 dist: win32
-	@rm -rf $(ROOT)/build/dist && mkdir -p $(ROOT)/build/dist/vellumar
-	@cp $(WIN_BUILD)/vellumar.exe $(WIN_BUILD)/help.html $(ROOT)/dist/vellumar.ini $(ROOT)/build/dist/vellumar/
-	@echo "$(ROOT)/build/dist/vellumar"
+	@$(ROOT)/scripts/dist.sh $(WIN_BUILD)
 
 sim: host
 	@echo "$(HOST_BUILD)/vellumar-sim"
