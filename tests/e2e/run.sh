@@ -1086,6 +1086,19 @@ case_setting_pages() {
   [[ $sample == "起動  2回目 / 今回  1時間23分45秒 / 合計  3時間04分05秒 / 日付 "* ]] ||
     { fail "the layout 4 sample reads \"$sample\""; return 1; }
   probe pick "$SETTING_TITLE" 1101 0 >>"$LOG"
+  # the text colour through Windows' colour dialog (red 200, blue 40), the status font made bold
+  # through the font dialog
+  probe click "$SETTING_TITLE" 1116 >>"$LOG"
+  wait_window '色' "$TIMEOUT" "$SETTING_PID" || return 1
+  probe settext '色' 706 200 >>"$LOG" && probe settext '色' 708 40 >>"$LOG" || { fail "no colour fields"; return 1; }
+  press_ok '色' || return 1
+  probe click "$SETTING_TITLE" 1112 >>"$LOG"
+  wait_window 'フォントの指定' "$TIMEOUT" "$SETTING_PID" || return 1
+  probe pick 'フォントの指定' 1137 2 >>"$LOG" || { fail "no font style list"; return 1; }
+  press_ok 'フォントの指定' || return 1
+  probe gone 'フォントの指定' 5 || { fail "the font dialog stayed open"; return 1; }
+  [[ $(field 4 "$(probe text "$SETTING_TITLE" 1111)") == 'ＭＳ ゴシック  高さ '*'  太字' ]] ||
+    { fail "the page does not show the bold font"; return 1; }
   shot_window display "$main_window"
   # ログ: the date on each line; the sample follows
   show_tab 1 || return 1
@@ -1139,8 +1152,10 @@ case_setting_pages() {
   expect_exit "$SETTING_PID" 20 || return 1
 
   expect_ini SETTING Ver 30600 && expect_ini SETTING wW 200 && expect_ini SETTING LDay 1 &&
+    expect_ini SETTING cTxt $((40 * 65536 + 200)) && expect_ini SETTING fWit 700 &&
     expect_ini SETTING EndStn 1 && expect_ini SETTING custom 残す || return 1
   ini_get SETTING wDsp | grep -qx 0 || { fail "wDsp changed"; return 1; }
+  ! ini_get SETTING fNam >/dev/null || { fail "the font's face was written though it did not change"; return 1; }
   local pass
   pass=$(ini_get SETTING Pass) || { fail "no Pass"; return 1; }
   [[ $pass == '$pbkdf2-sha256$100000$'* ]] || { fail "Pass is not the hashed form: $pass"; return 1; }
@@ -1155,7 +1170,14 @@ case_setting_pages() {
   note "shortcut: $shortcut"
   grep -aq "$(winepath_of "$DIR/vellumar.exe" | sed 's/\\/\\\\/g')" "$shortcut" || { fail "the shortcut does not start this vellumar.exe"; return 1; }
   LC_ALL=C grep -aqP '[\x02\x03]\x00\x2d\x00\x73\x00' "$shortcut" || { fail "the shortcut does not pass -s"; return 1; }
-  rm -f "$shortcut"
+  # Opened again, the page finds the shortcut; unticked, OK removes it.
+  start_setting
+  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  show_tab 2 || return 1
+  probe click "$SETTING_TITLE" 1309 >>"$LOG"
+  press_ok "$SETTING_TITLE" || return 1
+  expect_exit "$SETTING_PID" 20 || return 1
+  [ -z "$(startup_shortcut)" ] || { rm -f "$shortcut"; fail "the shortcut is still there"; return 1; }
 }
 
 # a password set in setting.exe is stored hashed, and vellumar.exe's release dialog takes it.

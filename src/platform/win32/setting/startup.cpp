@@ -3,6 +3,7 @@
 
 #include <objbase.h>
 #include <shlobj.h>
+#include <shellapi.h>
 #include <shobjidl.h>
 
 #include <string>
@@ -32,11 +33,19 @@ bool SetStartupShortcut(bool present, std::string* why) {
         return false;
     }
     if (!present) {
-        if (!DeleteFileA(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
+        if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
+        // The shell's own delete, which also tells Explorer; the name ends in two zero bytes.
+        std::string from = path;
+        from.push_back('\0');
+        SHFILEOPSTRUCTA op{};
+        op.wFunc = FO_DELETE;
+        op.pFrom = from.c_str();
+        op.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+        if (SHFileOperationA(&op) != 0 || op.fAnyOperationsAborted ||
+            GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
             *why = "スタートアップのショートカットを消せませんでしたぜ。";
             return false;
         }
-        SHChangeNotify(SHCNE_DELETE, SHCNF_PATHA, path.c_str(), nullptr);
         return true;
     }
     const std::string target = Ui.folder + "vellumar.exe";
