@@ -46,11 +46,14 @@ void AppendDate(char* line, size_t cap, const SYSTEMTIME& t, uint8_t mode, const
     AppendText(line, cap, after);
 }
 
-LogLineLook LookNow() {
+// The options as the program runs with them. The blank line is read from the
+// file, and only for a start: an end part has no use for it, and a checkpoint
+// that reads nothing costs no read of the file.
+LogLineLook LookNow(bool forStart) {
     LogLineLook look;
     look.dateOnLine = AppState.LDay == 1;
     look.userName = AppState.LUsr == 1;
-    look.blankBeforeDay = ReadSettingInt(SETTING, key::LKuu, def::LKuu) == 1;
+    look.blankBeforeDay = forStart && ReadSettingInt(SETTING, key::LKuu, def::LKuu) == 1;
     return look;
 }
 
@@ -100,7 +103,7 @@ void WriteStartLine(const SYSTEMTIME& now, StartLineKind kind) {
         char user[kUserNameCap];
         FormatInto(line, sizeof line, "\r\n%s  %s  中止", FormatDateTime(now, DateTimeLong, when), ReadUserName(user));
     } else {
-        BuildStartPart(now, kind, LookNow(), line, sizeof line);
+        BuildStartPart(now, kind, LookNow(true), line, sizeof line);
     }
     const bool own = OwnTransaction();
     OweLogText(line);
@@ -116,7 +119,7 @@ void WriteEndLine(const SYSTEMTIME& now, SecondStamp stamp, uint8_t reason) {
     const SecondStamp start = AppState.PeriodStartKnown ? AppState.PeriodStartStamp : ReadSettingInt(AVERAGE, key::SttFt, 0);
     const int32_t length = static_cast<int32_t>(static_cast<uint32_t>(stamp) - static_cast<uint32_t>(start));
     char user[kUserNameCap] = "";
-    const LogLineLook look = LookNow();
+    const LogLineLook look = LookNow(false);
     if (look.userName) ReadUserName(user);
     const bool upgraded =
         AppState.PeriodStartKnown ? AppState.UpgradeNoted != 0 : ReadSettingInt(AVERAGE, key::V360, 0) > 0;

@@ -59,6 +59,22 @@ TEST_F(Form, ASaveWritesOnlyWhatTheUserChangedAndKeepsEveryOtherByte) {
     EXPECT_TRUE(FormChanges(form).empty());  // the saved values are the new base
 }
 
+// A number set to what the file's text already reads as is no change: "02"
+// stays "02", and an empty number shows as the default the program reads.
+TEST_F(Form, ANumberThatReadsTheSameKeepsItsSpelling) {
+    PutSettings("[SETTING]\r\nVer=30600\r\nwDsp=02\r\nLUsr=\r\n");
+    SettingsForm form;
+    std::string why;
+    ASSERT_EQ(LoadSettingsForm(&form, &why), FormLoad::Ok);
+    EXPECT_EQ(FormValue(form, "LUsr"), "1");
+    SetFormInt(&form, "wDsp", 2);
+    SetFormInt(&form, "LUsr", 1);
+    EXPECT_TRUE(FormChanges(form).empty());
+    SetFormInt(&form, "wDsp", 3);
+    ASSERT_EQ(FormChanges(form).size(), 1u);
+    EXPECT_EQ(FormChanges(form)[0].second, "3");
+}
+
 struct LoadCase {
     const char* name;
     std::string file;  // empty: no file

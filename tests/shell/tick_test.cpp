@@ -5,6 +5,7 @@
 
 #include "log/readable_text.h"
 #include "platform/host/desktop.h"
+#include "platform/host/host_files.h"
 #include "platform/winconst.h"
 #include "core/app_state.h"
 #include "support/desktop_fixture.h"
@@ -102,6 +103,19 @@ TEST_F(TickTest, SecondsBetweenCheckpointsTouchNoFile) {
     EXPECT_EQ(ReadFile("log.txt"), log);
     HostRunSeconds(1);
     EXPECT_NE(ReadFile("vellumar.ini"), settings);
+}
+
+// A checkpoint writes what it knows: the file is read once, by the commit that
+// applies the change to it as it is then, and replaced once.
+TEST_F(TickTest, ACheckpointReadsTheSettingsOnceAndReplacesThemOnce) {
+    WriteSettings({});
+    ASSERT_TRUE(HostStartProgram("-s"));
+    HostRunSeconds(60);
+    const HostFileTally before = HostTallyOf("vellumar.ini");
+    HostRunSeconds(60);  // one more checkpoint
+    const HostFileTally after = HostTallyOf("vellumar.ini");
+    EXPECT_EQ(after.readOpens - before.readOpens, 1u);
+    EXPECT_EQ(after.renamedOnto - before.renamedOnto, 1u);
 }
 
 struct DueCase {
