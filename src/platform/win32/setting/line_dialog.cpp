@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "actions/action_line.h"
 #include "actions/schedule.h"
@@ -96,6 +97,12 @@ void Fill(HWND d, const ActionLine& a) {
     SetItemText(d, kMonthDaysText, days.monthDays);
     SetComboIndex(d, kKind, a.kind >= 0 && a.kind < kKindCount ? a.kind : 0);
     SetItemText(d, kParam, a.param);
+    if (a.kind == KeyPress) {
+        // The key the line presses, chosen in the list when it is one of the list's.
+        const long code = std::strtol(a.param.c_str(), nullptr, 16);
+        for (size_t i = 0; i < KeyChoices().size(); ++i)
+            if (KeyChoices()[i].code == code) SetComboIndex(d, kKey, static_cast<int>(i));
+    }
     Arrange(d);
 }
 

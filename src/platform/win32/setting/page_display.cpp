@@ -126,17 +126,13 @@ void Create(HWND page) {
     AddButton(page, kBackButton, "色...", 350, 343, 70);
 }
 
-void SetPlace(HWND page, int id, const std::string& value) {
-    SetItemText(page, id, value);
-}
-
 void Load(HWND page) {
     const int layout = FormInt(Ui.form, "wDsp");
     SetComboIndex(page, kLayout, layout > 8 ? 8 : layout < 0 ? 0 : layout);
     SetItemText(page, kWidth, FormValue(Ui.form, "wW"));
     SetItemText(page, kHeight, FormValue(Ui.form, "wH"));
-    SetPlace(page, kX, FormValue(Ui.form, "wX"));
-    SetPlace(page, kY, FormValue(Ui.form, "wY"));
+    SetItemText(page, kX, FormValue(Ui.form, "wX"));
+    SetItemText(page, kY, FormValue(Ui.form, "wY"));
     LoadCheck(page, kTop, "wTop");
     LoadCheck(page, kMove, "wMov");
     const int inv = FormInt(Ui.form, "wInv");
