@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# make run: starts vellumar.exe under Wine in run/, with a default vellumar.ini on the first run.
+# make run: starts vellumar.exe under Wine in run/ (setting.exe and the help page beside it), with a default vellumar.ini on the first run.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,6 +10,8 @@ mkdir -p "$rundir"
 
 cp "$build/vellumar.exe" "$rundir/"
 cp "$build/help.html" "$rundir/"
+cp "$build/setting.exe" "$rundir/"  # menu command 設定 opens it beside the program
+mkdir -p "$rundir/help-images" && cp "$root/dist/help-images/"*.png "$rundir/help-images/"
 if [ ! -f "$rundir/vellumar.ini" ]; then
   cp "$root/dist/vellumar.ini" "$rundir/vellumar.ini"
   echo "run: a default vellumar.ini was placed in $rundir"

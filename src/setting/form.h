@@ -26,6 +26,16 @@ int FormInt(const SettingsForm& form, const char* key);
 void SetFormValue(SettingsForm* form, const char* key, const std::string& value);
 void SetFormInt(SettingsForm* form, const char* key, int value);
 
+// A check box taken into the form: a value that already reads as on (any
+// number but 0) stays as the file wrote it.
+void SetFormFlag(SettingsForm* form, const char* key, bool on);
+// A key shown as the entries 0 to count - 1 of a list: its value, or
+// shownForOthers when the file gave a value beyond the list (wDsp 12 shows as
+// 8, "no text"). Taken back, a value beyond the list stays as it was while the
+// user leaves the entry it is shown as; index -1 (nothing chosen) changes nothing.
+int FormChoice(const SettingsForm& form, const char* key, int count, int shownForOthers);
+void SetFormChoice(SettingsForm* form, const char* key, int index, int count, int shownForOthers);
+
 // The keys the user changed since the load (or the last save), in the catalogue's order.
 std::vector<std::pair<std::string, std::string>> FormChanges(const SettingsForm& form);
 bool FormActionsChanged(const SettingsForm& form);

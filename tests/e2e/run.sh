@@ -23,8 +23,8 @@ ALL_CASES=(no_settings ver_30500 ver_30700 first_run second_instance status_text
            window_layout0 window_layout3 window_layout6 window_translucent window_right_bottom tray_only
            menu_entries help_page daily_report month_archive held_settings
            schedule_message schedule_run schedule_colours crypto_vectors viewer viewer_big_log
-           schedule_key schedule_capture restriction_release schedule_shutdown restriction_poweroff
-           setting_pages setting_password_release setting_from_menu setting_other_version)
+           setting_pages setting_password_release setting_from_menu setting_other_version setting_held
+           schedule_key schedule_capture restriction_release schedule_shutdown restriction_poweroff)
 
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${ALL_CASES[@]}"
@@ -1223,6 +1223,25 @@ case_setting_other_version() {
   before=$(md5sum <"$DIR/vellumar.ini")
   start_setting
   expect_msgbox "$CAPTION" 'ほかのバージョンの設定ファイルですぜ、ダンナ。書き換えずにおきやす。' "$SETTING_PID" || return 1
+  press_ok "$CAPTION"
+  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  probe press "$SETTING_TITLE" 2 5 >>"$LOG"
+  expect_exit "$SETTING_PID" 20 || return 1
+  [ "$(md5sum <"$DIR/vellumar.ini")" = "$before" ] || { fail "the file was changed"; return 1; }
+}
+
+# a settings file another program holds open is said so, and nothing is written to it.
+case_setting_held() {
+  write_ini '[SETTING]' 'Ver=30600' 'wDsp=1' '[AVERAGE]' 'Day=7'
+  local held="$E2E/logs/setting_held.hold" before i
+  before=$(md5sum <"$DIR/vellumar.ini")
+  rm -f "$held"
+  (probe hold "Z:$DIR/vellumar.ini" 20 >"$held") &
+  PIDS+=("$!")
+  for i in $(seq 1 100); do grep -q '^held' "$held" 2>/dev/null && break; sleep 0.1; done
+  grep -q '^held' "$held" || { fail "the probe could not hold vellumar.ini"; return 1; }
+  start_setting
+  expect_msgbox "$CAPTION" '設定ファイルが読めませんぜ、ダンナ。ほかのプログラムが開いてねぇか確かめて、開き直してくだせぇ。このままでは保存しやせん。' "$SETTING_PID" || return 1
   press_ok "$CAPTION"
   wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
   probe press "$SETTING_TITLE" 2 5 >>"$LOG"

@@ -156,9 +156,7 @@ void LoadCheck(HWND page, int id, const char* key) {
 }
 
 void StoreCheck(HWND page, int id, const char* key) {
-    // A value the file gave that also reads as "on" stays as it was.
-    const bool on = IsChecked(page, id);
-    if (on != (FormInt(Ui.form, key) != 0)) SetFormInt(&Ui.form, key, on ? 1 : 0);
+    SetFormFlag(&Ui.form, key, IsChecked(page, id));
 }
 
 HFONT FormFont(const char* face, const char* height, const char* weight, const char* italic) {

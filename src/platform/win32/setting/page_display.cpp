@@ -127,18 +127,15 @@ void Create(HWND page) {
 }
 
 void Load(HWND page) {
-    const int layout = FormInt(Ui.form, "wDsp");
-    SetComboIndex(page, kLayout, layout > 8 ? 8 : layout < 0 ? 0 : layout);
+    SetComboIndex(page, kLayout, FormChoice(Ui.form, "wDsp", 9, 8));
     SetItemText(page, kWidth, FormValue(Ui.form, "wW"));
     SetItemText(page, kHeight, FormValue(Ui.form, "wH"));
     SetItemText(page, kX, FormValue(Ui.form, "wX"));
     SetItemText(page, kY, FormValue(Ui.form, "wY"));
     LoadCheck(page, kTop, "wTop");
     LoadCheck(page, kMove, "wMov");
-    const int inv = FormInt(Ui.form, "wInv");
-    SetComboIndex(page, kInv, inv > 2 ? 2 : inv < 0 ? 0 : inv);
-    const int tray = FormInt(Ui.form, "wTsk");
-    SetComboIndex(page, kTray, tray > 3 || tray < 0 ? 1 : tray);
+    SetComboIndex(page, kInv, FormChoice(Ui.form, "wInv", 3, 2));     // 2 and above: see-through
+    SetComboIndex(page, kTray, FormChoice(Ui.form, "wTsk", 4, 1));    // any other mode starts as 1
     ShowSample(page);
     ShowFonts(page);
     InvalidateRect(GetDlgItem(page, kTextSwatch), nullptr, TRUE);
@@ -154,18 +151,13 @@ bool Take(const char* key, const std::string& value, std::string* why) {
 }
 
 bool Store(HWND page, std::string* why) {
-    const int layout = ComboIndex(page, kLayout);
-    // Layouts above 8 in the file all mean "no text": kept unless another was chosen.
-    if (layout >= 0 && !(layout == 8 && FormInt(Ui.form, "wDsp") >= 8)) SetFormInt(&Ui.form, "wDsp", layout);
+    SetFormChoice(&Ui.form, "wDsp", ComboIndex(page, kLayout), 9, 8);
     if (!Take("wW", ItemText(page, kWidth), why) || !Take("wH", ItemText(page, kHeight), why)) return false;
     if (!Take("wX", ItemText(page, kX), why) || !Take("wY", ItemText(page, kY), why)) return false;
     StoreCheck(page, kTop, "wTop");
     StoreCheck(page, kMove, "wMov");
-    const int inv = ComboIndex(page, kInv);
-    if (inv >= 0 && !(inv == 2 && FormInt(Ui.form, "wInv") >= 2)) SetFormInt(&Ui.form, "wInv", inv);
-    const int tray = ComboIndex(page, kTray);
-    const int was = FormInt(Ui.form, "wTsk");
-    if (tray >= 0 && !(tray == 1 && (was < 0 || was > 3))) SetFormInt(&Ui.form, "wTsk", tray);
+    SetFormChoice(&Ui.form, "wInv", ComboIndex(page, kInv), 3, 2);
+    SetFormChoice(&Ui.form, "wTsk", ComboIndex(page, kTray), 4, 1);
     return true;
 }
 

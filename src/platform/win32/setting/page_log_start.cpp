@@ -89,8 +89,7 @@ void CreateStart(HWND page) {
 }
 
 void LoadStart(HWND page) {
-    const int stop = FormInt(Ui.form, "Stop");
-    SetComboIndex(page, kStop, stop < 0 ? 0 : stop > 2 ? 2 : stop);
+    SetComboIndex(page, kStop, FormChoice(Ui.form, "Stop", 3, 2));
     LoadCheck(page, kEndStn, "EndStn");
     LoadCheck(page, kEndScr, "EndScr");
     LoadCheck(page, kMLog, "mLog");
@@ -102,9 +101,7 @@ void LoadStart(HWND page) {
 }
 
 bool StoreStart(HWND page, std::string*) {
-    const int stop = ComboIndex(page, kStop);
-    const int was = FormInt(Ui.form, "Stop");
-    if (stop >= 0 && !(stop == 2 && was > 2)) SetFormInt(&Ui.form, "Stop", stop);
+    SetFormChoice(&Ui.form, "Stop", ComboIndex(page, kStop), 3, 2);
     StoreCheck(page, kEndStn, "EndStn");
     StoreCheck(page, kEndScr, "EndScr");
     StoreCheck(page, kMLog, "mLog");
