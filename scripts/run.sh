@@ -58,6 +58,18 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 [ -d "$WINEPREFIX" ] || { echo "run: preparing the Wine prefix (once, may take a minute)"; wineboot -i >/dev/null 2>&1 || true; }
+# The fonts a Japanese Windows has, mapped to the IPA fonts here (once per prefix), so that
+# both programs show their text as they would there.
+if [ ! -f "$WINEPREFIX/vellumar-fonts.reg" ]; then
+  printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+    '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
+    '"ＭＳ ゴシック"="IPAGothic"' '"ＭＳ Ｐゴシック"="IPAPGothic"' '"MS Gothic"="IPAGothic"' \
+    '"MS PGothic"="IPAPGothic"' '"MS UI Gothic"="IPAPGothic"' '' |
+    { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE; } >"$WINEPREFIX/vellumar-fonts.reg.tmp" &&
+    wine regedit /S "$(winepath -w "$WINEPREFIX/vellumar-fonts.reg.tmp" 2>/dev/null)" >/dev/null 2>&1 &&
+    mv -f "$WINEPREFIX/vellumar-fonts.reg.tmp" "$WINEPREFIX/vellumar-fonts.reg" ||
+    echo "run: the font mapping could not be set; Japanese text may look different" >&2
+fi
 
 echo "run: Vellumar is running from $rundir; its log is $rundir/log.txt. Press Ctrl-C to stop."
 cd "$rundir"

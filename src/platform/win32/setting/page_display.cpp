@@ -103,27 +103,27 @@ void Create(HWND page) {
     AddCombo(page, kX, 110, 74, 100, {"左", "中", "右"}, true);
     AddLabel(page, "縦の位置:", 12, 108, 90);
     AddCombo(page, kY, 110, 106, 100, {"上", "中", "下"}, true);
-    AddLabel(page, "(左・中・右 / 上・中・下 か、ピクセルの数)", 110, 134, 224);
-    AddCheck(page, kTop, "いつも手前に表示する", 12, 160, 250);
-    AddCheck(page, kMove, "左の 3 分の 1 をドラッグして動かす (位置は終了時に保存)", 12, 184, 440);
-    AddLabel(page, "透明:", 12, 212, 90);
-    AddCombo(page, kInv, 110, 210, 260, {"不透明", "半透明", "半透明で背景色を抜く"});
-    AddLabel(page, "出し方:", 12, 244, 90);
-    AddCombo(page, kTray, 110, 242, 330,
+    AddLabel(page, "(左・中・右 / 上・中・下 か、ピクセルの数)", 110, 134, 224, 34);
+    AddCheck(page, kTop, "いつも手前に表示する", 12, 176, 250);
+    AddCheck(page, kMove, "左の 3 分の 1 をドラッグして動かす (位置は終了時に保存)", 12, 200, 440);
+    AddLabel(page, "透明:", 12, 228, 90);
+    AddCombo(page, kInv, 110, 226, 260, {"不透明", "半透明", "半透明で背景色を抜く"});
+    AddLabel(page, "出し方:", 12, 260, 90);
+    AddCombo(page, kTray, 110, 258, 330,
              {"ウィンドウ", "タスクトレイのアイコン", "ウィンドウ (メニューでトレイに切り替え)",
               "タスクトレイ (メニューでウィンドウに切り替え)"});
-    AddLabel(page, "表示のフォント:", 12, 280, 100);
-    AddLabel(page, "", 120, 280, 300, 18, kFontText);
-    AddButton(page, kFontButton, "フォント...", 440, 276, 100);
-    AddLabel(page, "ログのフォント:", 12, 312, 100);
-    AddLabel(page, "", 120, 312, 300, 18, kViewerFontText);
-    AddButton(page, kViewerFontButton, "フォント...", 440, 308, 100);
-    AddLabel(page, "文字色:", 12, 346, 60);
-    AddControl(page, "STATIC", "", SS_LEFT | WS_BORDER, kTextSwatch, 80, 344, 40, 22);
-    AddButton(page, kTextButton, "色...", 130, 343, 70);
-    AddLabel(page, "背景色:", 230, 346, 60);
-    AddControl(page, "STATIC", "", SS_LEFT | WS_BORDER, kBackSwatch, 300, 344, 40, 22);
-    AddButton(page, kBackButton, "色...", 350, 343, 70);
+    AddLabel(page, "表示のフォント:", 12, 296, 100);
+    AddLabel(page, "", 120, 296, 300, 18, kFontText);
+    AddButton(page, kFontButton, "フォント...", 440, 292, 100);
+    AddLabel(page, "ログのフォント:", 12, 328, 100);
+    AddLabel(page, "", 120, 328, 300, 18, kViewerFontText);
+    AddButton(page, kViewerFontButton, "フォント...", 440, 324, 100);
+    AddLabel(page, "文字色:", 12, 362, 60);
+    AddControl(page, "STATIC", "", SS_LEFT | WS_BORDER, kTextSwatch, 80, 360, 40, 22);
+    AddButton(page, kTextButton, "色...", 130, 359, 70);
+    AddLabel(page, "背景色:", 230, 362, 60);
+    AddControl(page, "STATIC", "", SS_LEFT | WS_BORDER, kBackSwatch, 300, 360, 40, 22);
+    AddButton(page, kBackButton, "色...", 350, 359, 70);
 }
 
 void Load(HWND page) {

@@ -133,7 +133,7 @@ void OnInit(HWND main) {
     SetWindowPos(main, nullptr, 40, 40, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
     Ui.font = reinterpret_cast<HFONT>(SendMessageA(main, WM_GETFONT, 0, 0));
     MakePages(main);
-    AddLabel(main, "", 10, kHeight - 48, kWidth - 300, 40, kNoteId);
+    AddLabel(main, "", 10, kHeight - 46, kWidth - 290, 40, kNoteId);
     AddControl(main, "BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK, kWidth - 276, kHeight - 40, 84, 28);
     AddButton(main, IDCANCEL, "キャンセル", kWidth - 184, kHeight - 40, 84, 28);
     AddButton(main, kApplyId, "適用(&A)", kWidth - 92, kHeight - 40, 84, 28);
@@ -144,8 +144,7 @@ void OnInit(HWND main) {
     ShowPage(0);
     if (VellumarRunning())
         SetItemText(main, kNoteId,
-                    "Vellumar が動いています。起動時に読む設定 (表示・ログ・メニュー・パスワード) は次の起動から、"
-                    "スケジュールは次の使用期間から効きます。");
+                    "Vellumar が動いています。設定は次の起動から、スケジュールは次の使用期間から効きます。");
     else
         SetItemText(main, kNoteId, "設定は Vellumar の次の起動から効きます。");
     if (state != FormLoad::Ok) {
