@@ -1,4 +1,4 @@
-// Fuzz target for the section read: the section's lines packed into buffers of many sizes, each allocated to the byte.
+// Fuzz target for the section read and write: the section's lines packed into buffers of many sizes, each allocated to the byte, and the section's lines replaced and read back.
 //
 // Input: FILE 0xFF SECTION, split at the last 0xFF; without one the whole input is the
 // file and the section is ACTION, the one the program reads whole.
@@ -84,6 +84,34 @@ void CheckPacking(const std::vector<std::string_view>& lines, size_t size) {
     if (fits) FUZZ_REQUIRE(count == lines.size());
 }
 
+// Lines the section read hands over whole: not empty, not blanks only, not a comment or a header.
+bool Readable(std::string_view line) {
+    size_t first = 0;
+    while (first < line.size() && IsBlank(line[first])) ++first;
+    return first < line.size() && line[first] != ';' && line[first] != '[';
+}
+
+bool PlainName(std::string_view name) {
+    if (name.empty()) return false;
+    for (const char c : name)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+    return true;
+}
+
+// The section's lines replaced (the old ones backwards, and one of the program's own) read
+// back as written, and writing them again changes nothing.
+void CheckReplace(std::string_view content, std::string_view section, const std::vector<std::string_view>& lines) {
+    std::vector<std::string> replaced;
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        if (Readable(*it)) replaced.emplace_back(*it);
+    replaced.emplace_back("0\t5\t\t0\tx\t");
+    const std::string written = ProfileSetSectionLines(content, section, replaced);
+    const std::vector<std::string_view> back = ProfileSectionLines(written, section);
+    FUZZ_REQUIRE(back.size() == replaced.size());
+    for (size_t i = 0; i < back.size(); ++i) FUZZ_REQUIRE(back[i] == replaced[i]);
+    FUZZ_REQUIRE(ProfileSetSectionLines(written, section, replaced) == written);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -103,5 +131,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (s > 8) CheckPacking(lines, s);
     }
     CheckPacking(lines, content.size() + 1);
+    if (PlainName(section)) CheckReplace(content, section, lines);
     return 0;
 }

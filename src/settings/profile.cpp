@@ -224,17 +224,28 @@ std::string ProfileSetSectionLines(std::string_view content, std::string_view se
     result.append(content.substr(0, header.next));
     if (header.next == header.end && (afterHeader || firstEntry != std::string_view::npos || end != content.size()))
         result.append(newLine);  // the header ends the file
-    if (afterHeader) result.append(block);
+    size_t blockEnd = std::string::npos;  // where the block ended in result
+    const auto appendBlock = [&] {
+        result.append(block);
+        blockEnd = result.size();
+    };
+    if (afterHeader) appendBlock();
     // Second pass: comments and blanks stay, the old lines go, the block goes
     // in at the first of them (or after the last comment).
     for (size_t pos = header.next; pos < end && NextLine(content, pos, &line); pos = line.next) {
         const LineKind kind = KindOf(TextOf(content, line));
         const bool kept = kind == LineKind::Blank || kind == LineKind::Comment;
-        if (line.begin == firstEntry) result.append(block);
-        if (kept) result.append(content.substr(line.begin, line.next - line.begin));
+        if (line.begin == firstEntry) appendBlock();
+        if (kept) {
+            // A block ending in a lone CR would take the LF of an empty line
+            // after it for its own: that line ends the block instead.
+            if (blockEnd == result.size() && !block.empty() && result.back() == '\r' && content[line.begin] == '\n')
+                result.push_back('\n');
+            result.append(content.substr(line.begin, line.next - line.begin));
+        }
         if (afterComment && line.begin == lastComment.begin) {
             if (line.next == line.end) result.append(newLine);  // the file's last line, unterminated
-            result.append(block);
+            appendBlock();
         }
     }
     result.append(content.substr(end));

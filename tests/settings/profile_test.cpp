@@ -232,11 +232,14 @@ TEST(ProfileSection, ReplacedLinesLeaveCommentsAndOtherSectionsAlone) {
         {"a section of comments only: after the last one", "[ACTION]\n; a\n\n; b", {"x"}, "[ACTION]\n; a\n\n; b\nx\n"},
         {"header ending the file", "[ACTION]", {"x"}, "[ACTION]\r\nx\r\n"},
         {"an unterminated last line replaced", "[ACTION]\r\n0\t5\t\t0\ta", {"y"}, "[ACTION]\r\ny\r\n"},
+        {"CR line ends before an LF blank line: the blank line stays one", "[ACTION]\rold\n\n[B]\r", {"y"},
+         "[ACTION]\ry\r\n\n[B]\r"},
     };
     for (const SectionWriteCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string written = ProfileSetSectionLines(c.content, "ACTION", c.lines);
         EXPECT_PRED_FORMAT2(SameBytes, written, c.expected);
+        EXPECT_PRED_FORMAT2(SameBytes, ProfileSetSectionLines(written, "ACTION", c.lines), written);  // again: no change
         const std::vector<std::string_view> back = ProfileSectionLines(written, "ACTION");
         ASSERT_EQ(back.size(), c.lines.size());
         for (size_t i = 0; i < back.size(); ++i) EXPECT_EQ(std::string(back[i]), c.lines[i]);
