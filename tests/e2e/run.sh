@@ -24,6 +24,7 @@ ALL_CASES=(no_settings ver_30500 ver_30700 first_run second_instance status_text
            menu_entries help_page daily_report month_archive held_settings
            schedule_message schedule_run schedule_colours crypto_vectors viewer viewer_big_log
            setting_pages setting_password_release setting_from_menu setting_other_version setting_held
+           setting_refusals
            schedule_key schedule_capture restriction_release schedule_shutdown restriction_poweroff)
 
 if [ "${1:-}" = "--list" ]; then
@@ -1226,6 +1227,35 @@ case_setting_other_version() {
   press_ok "$CAPTION"
   wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
   probe press "$SETTING_TITLE" 2 5 >>"$LOG"
+  expect_exit "$SETTING_PID" 20 || return 1
+  [ "$(md5sum <"$DIR/vellumar.ini")" = "$before" ] || { fail "the file was changed"; return 1; }
+}
+
+# what cannot be written is refused with its reason and nothing is saved: a place that is no word
+# of the three and no number, and in the edit dialog a wake-up past 1000 minutes (the dialog stays).
+case_setting_refusals() {
+  write_ini '[SETTING]' 'Ver=30600' 'wX=右' '[ACTION]' "0${TAB}30${TAB}${TAB}0${TAB}お茶"
+  local before
+  before=$(md5sum <"$DIR/vellumar.ini")
+  start_setting
+  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  probe settext "$SETTING_TITLE" 1105 'まんなか' >>"$LOG"
+  probe post "$SETTING_TITLE" 0x0111 12 0 >>"$LOG"   # 適用
+  expect_msgbox "$CAPTION" '横の位置「まんなか」: wX は位置の言葉か数ですぜ。' "$SETTING_PID" || return 1
+  press_ok "$CAPTION"
+  [ "$(md5sum <"$DIR/vellumar.ini")" = "$before" ] || { fail "the refused value was written"; return 1; }
+  probe settext "$SETTING_TITLE" 1105 '右' >>"$LOG"
+  show_tab 3 || return 1
+  probe click "$SETTING_TITLE" 1402 >>"$LOG"
+  wait_window "$LINE_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  probe pick "$LINE_TITLE" 1509 8 >>"$LOG"            # 休止状態
+  probe settext "$LINE_TITLE" 1512 5000 >>"$LOG"
+  probe post "$LINE_TITLE" 0x0111 1 0 >>"$LOG"        # OK
+  expect_msgbox "$CAPTION" '復帰までの分は 1 から 1000 で書くか、空にしてくだせぇ。' "$SETTING_PID" || return 1
+  press_ok "$CAPTION"
+  probe wait "$LINE_TITLE" 2 >/dev/null || { fail "the edit dialog closed on a refused line"; return 1; }
+  probe press "$LINE_TITLE" 2 5 >>"$LOG"
+  probe press "$SETTING_TITLE" 1 5 >>"$LOG"           # OK: nothing changed, nothing written
   expect_exit "$SETTING_PID" 20 || return 1
   [ "$(md5sum <"$DIR/vellumar.ini")" = "$before" ] || { fail "the file was changed"; return 1; }
 }

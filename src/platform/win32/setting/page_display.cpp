@@ -142,18 +142,23 @@ void Load(HWND page) {
     InvalidateRect(GetDlgItem(page, kBackSwatch), nullptr, TRUE);
 }
 
-// A value typed into a field, checked against its key before it is taken.
-bool Take(const char* key, const std::string& value, std::string* why) {
+// A value typed into a field, checked against its key before it is taken; the
+// reason names the field as the page does.
+bool Take(const char* key, const char* label, const std::string& value, std::string* why) {
     const SettingKeySpec* spec = FindSettingKey(key);
-    if (spec == nullptr || !CheckSettingValue(*spec, value, why)) return false;
+    if (spec == nullptr) return false;
+    if (!CheckSettingValue(*spec, value, why)) {
+        *why = std::string(label) + "「" + value + "」: " + *why;
+        return false;
+    }
     if (value != FormValue(Ui.form, key)) SetFormValue(&Ui.form, key, value);
     return true;
 }
 
 bool Store(HWND page, std::string* why) {
     SetFormChoice(&Ui.form, "wDsp", ComboIndex(page, kLayout), 9, 8);
-    if (!Take("wW", ItemText(page, kWidth), why) || !Take("wH", ItemText(page, kHeight), why)) return false;
-    if (!Take("wX", ItemText(page, kX), why) || !Take("wY", ItemText(page, kY), why)) return false;
+    if (!Take("wW", "幅", ItemText(page, kWidth), why) || !Take("wH", "高さ", ItemText(page, kHeight), why)) return false;
+    if (!Take("wX", "横の位置", ItemText(page, kX), why) || !Take("wY", "縦の位置", ItemText(page, kY), why)) return false;
     StoreCheck(page, kTop, "wTop");
     StoreCheck(page, kMove, "wMov");
     SetFormChoice(&Ui.form, "wInv", ComboIndex(page, kInv), 3, 2);
