@@ -192,6 +192,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     char folder[MAX_PATH + 1] = "";
     ProgramFilePath("", folder, sizeof folder);
     Ui.folder = folder;
+    // The program folder is the current one, as for vellumar.exe, whatever folder started us.
+    if (!Ui.folder.empty()) SetCurrentDirectoryA(Ui.folder.c_str());
     const std::vector<DWORD> tmpl =
         DialogTemplate(L"Vellumar の設定", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME, 300, 250);
     HWND main = CreateDialogIndirectParamA(instance, reinterpret_cast<LPCDLGTEMPLATEA>(tmpl.data()), nullptr, MainProc, 0);

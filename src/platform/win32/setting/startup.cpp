@@ -48,6 +48,11 @@ bool SetStartupShortcut(bool present, std::string* why) {
         }
         return true;
     }
+    if (Ui.folder.empty()) {
+        // A program started from a network path (\\server\...) has no drive folder to point at.
+        *why = "このフォルダからはスタートアップのショートカットを作れませんぜ。ドライブのフォルダに置いてくだせぇ。";
+        return false;
+    }
     const std::string target = Ui.folder + "vellumar.exe";
     IShellLinkA* link = nullptr;
     HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
