@@ -10,13 +10,13 @@
 
 namespace {
 
-std::string DefaultOf(const SettingKeySpec& k) {
+std::string DefaultOf(const SettingKey& k) {
     return k.text ? std::string(k.defText != nullptr ? k.defText : "") : std::to_string(k.def);
 }
 
 void FillDefaults(SettingsForm* form) {
     form->values.clear();
-    for (const SettingKeySpec& k : SettingKeys()) form->values[k.name] = DefaultOf(k);
+    for (const SettingKey& k : SettingKeys()) form->values[k.name] = DefaultOf(k);
     form->actions.clear();
 }
 
@@ -55,7 +55,7 @@ FormLoad LoadSettingsForm(SettingsForm* form, std::string* why) {
         return done(FormLoad::OtherVersion,
                     "ほかのバージョンの設定ファイルですぜ、ダンナ。書き換えずにおきやす。");
     }
-    for (const SettingKeySpec& k : SettingKeys()) {
+    for (const SettingKey& k : SettingKeys()) {
         std::string value;
         // An empty number reads as the reader's default, so it shows as that.
         if (ReadSettingValue(SETTING, k.name, &value, &failed) && (k.text || !value.empty())) form->values[k.name] = value;
@@ -111,7 +111,7 @@ void SetFormChoice(SettingsForm* form, const char* key, int index, int count, in
 
 std::vector<std::pair<std::string, std::string>> FormChanges(const SettingsForm& form) {
     std::vector<std::pair<std::string, std::string>> changes;
-    for (const SettingKeySpec& k : SettingKeys()) {
+    for (const SettingKey& k : SettingKeys()) {
         const auto now = form.values.find(k.name);
         const auto before = form.loaded.find(k.name);
         if (now == form.values.end()) continue;

@@ -11,11 +11,11 @@ namespace {
 
 constexpr int32_t kBig = 32767;
 
-SettingKeySpec Int(const char* name, int32_t def, int32_t least, int32_t most) {
-    return SettingKeySpec{name, false, def, nullptr, least, most, 0};
+SettingKey Int(const char* name, int32_t def, int32_t least, int32_t most) {
+    return SettingKey{name, false, def, nullptr, least, most, 0};
 }
-SettingKeySpec Text(const char* name, const char* def, size_t mostBytes) {
-    return SettingKeySpec{name, true, 0, def, 0, 0, mostBytes};
+SettingKey Text(const char* name, const char* def, size_t mostBytes) {
+    return SettingKey{name, true, 0, def, 0, 0, mostBytes};
 }
 
 bool IsNumber(const std::string& v) {
@@ -29,8 +29,8 @@ bool IsNumber(const std::string& v) {
 
 }  // namespace
 
-const std::vector<SettingKeySpec>& SettingKeys() {
-    static const std::vector<SettingKeySpec> keys = {
+const std::vector<SettingKey>& SettingKeys() {
+    static const std::vector<SettingKey> keys = {
         Int(key::Stop, 0, 0, 2),        Int(key::wDsp, 0, 0, 255),      Int(key::wMov, 0, 0, 1),
         Int(key::mLog, 0, 0, 1),        Int(key::EndStn, 0, 0, 1),      Int(key::EndScr, 0, 0, 1),
         Int(key::LDay, 0, 0, 1),        Int(key::LUsr, def::LUsr, 0, 1), Int(key::LZero, 0, 0, 1),
@@ -47,13 +47,13 @@ const std::vector<SettingKeySpec>& SettingKeys() {
     return keys;
 }
 
-const SettingKeySpec* FindSettingKey(const std::string& name) {
-    for (const SettingKeySpec& k : SettingKeys())
+const SettingKey* FindSettingKey(const std::string& name) {
+    for (const SettingKey& k : SettingKeys())
         if (name == k.name) return &k;
     return nullptr;
 }
 
-bool CheckSettingValue(const SettingKeySpec& key, const std::string& value, std::string* why) {
+bool CheckSettingValue(const SettingKey& key, const std::string& value, std::string* why) {
     const auto refuse = [why](std::string reason) {
         if (why) *why = std::move(reason);
         return false;
@@ -83,7 +83,7 @@ bool SaveSettingChanges(const std::vector<std::pair<std::string, std::string>>& 
         return false;
     };
     for (const auto& [name, value] : changes) {
-        const SettingKeySpec* k = FindSettingKey(name);
+        const SettingKey* k = FindSettingKey(name);
         if (k == nullptr) return refuse("知らない設定ですぜ。");
         if (!CheckSettingValue(*k, value, why)) return false;
     }

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-struct SettingKeySpec {
+struct SettingKey {
     const char* name;
     bool text;          // a text value; otherwise a signed 32-bit integer
     int32_t def;        // the integer default
@@ -17,11 +17,11 @@ struct SettingKeySpec {
 };
 
 // Every SETTING key of the catalogue but Ver, which the save writes itself.
-const std::vector<SettingKeySpec>& SettingKeys();
-const SettingKeySpec* FindSettingKey(const std::string& name);
+const std::vector<SettingKey>& SettingKeys();
+const SettingKey* FindSettingKey(const std::string& name);
 
 // Whether value may be written for the key; false with the reason (Shift-JIS).
-bool CheckSettingValue(const SettingKeySpec& key, const std::string& value, std::string* why);
+bool CheckSettingValue(const SettingKey& key, const std::string& value, std::string* why);
 
 // Writes the keys whose values differ from the file's, and Ver=30600, and,
 // when actions is given, the ACTION lines, in one crash-safe replace that

@@ -131,16 +131,21 @@ bool StorePatiently(const std::string& content) {
     }
 }
 
+// A change outside a transaction: the file as it is, changed, replaced when it differs.
+bool ChangeFile(const Change& c) {
+    std::string content;
+    if (!ContentForChange(&content)) return false;
+    const std::string changed = Apply(content, c);
+    if (changed == content) return true;
+    return StorePatiently(changed);
+}
+
 bool WriteLocked(const char* section, const char* key, const char* text) {
     if (InTransaction()) {
         Record(section, key, text);
         return true;
     }
-    std::string content;
-    if (!ContentForChange(&content)) return false;
-    const std::string changed = ProfileSetValue(content, section, key, text);
-    if (changed == content) return true;
-    return StorePatiently(changed);
+    return ChangeFile(Change{section, key, text, false, false, {}});
 }
 
 bool DeleteLocked(const char* section, const char* key) {
@@ -317,11 +322,7 @@ bool WriteSettingSection(const char* section, const std::vector<std::string>& li
         tx.changes.push_back(std::move(c));
         return true;
     }
-    std::string content;
-    if (!ContentForChange(&content)) return false;
-    const std::string changed = Apply(content, c);
-    if (changed == content) return true;
-    return StorePatiently(changed);
+    return ChangeFile(c);
 }
 
 void AddSettingInt(const char* section, const char* key, int32_t delta) {

@@ -1062,6 +1062,15 @@ section_of() {
   awk -v sec="[$1]" 'BEGIN { RS = "\n" } /^\[/ { s = $0; sub(/\r$/, "", s); on = (s == sec) } on' "$DIR/vellumar.ini"
 }
 
+# cancel_and_expect_file MD5: the settings window is closed with キャンセル, and vellumar.ini still
+# has that checksum.
+cancel_and_expect_file() {
+  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  probe press "$SETTING_TITLE" 2 5 >>"$LOG"
+  expect_exit "$SETTING_PID" 20 || return 1
+  [ "$(md5sum <"$DIR/vellumar.ini")" = "$1" ] || { fail "the file was changed"; return 1; }
+}
+
 rich_setting_ini() {
   local avg=() i
   for i in $(seq 1 200); do avg+=("j$i=$((i * 13))"); done
@@ -1225,10 +1234,7 @@ case_setting_other_version() {
   start_setting
   expect_msgbox "$CAPTION" 'ほかのバージョンの設定ファイルですぜ、ダンナ。書き換えずにおきやす。' "$SETTING_PID" || return 1
   press_ok "$CAPTION"
-  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
-  probe press "$SETTING_TITLE" 2 5 >>"$LOG"
-  expect_exit "$SETTING_PID" 20 || return 1
-  [ "$(md5sum <"$DIR/vellumar.ini")" = "$before" ] || { fail "the file was changed"; return 1; }
+  cancel_and_expect_file "$before"
 }
 
 # what cannot be written is refused with its reason and nothing is saved: a place that is no word
@@ -1273,10 +1279,7 @@ case_setting_held() {
   start_setting
   expect_msgbox "$CAPTION" '設定ファイルが読めませんぜ、ダンナ。ほかのプログラムが開いてねぇか確かめて、開き直してくだせぇ。このままでは保存しやせん。' "$SETTING_PID" || return 1
   press_ok "$CAPTION"
-  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
-  probe press "$SETTING_TITLE" 2 5 >>"$LOG"
-  expect_exit "$SETTING_PID" 20 || return 1
-  [ "$(md5sum <"$DIR/vellumar.ini")" = "$before" ] || { fail "the file was changed"; return 1; }
+  cancel_and_expect_file "$before"
 }
 
 run_case() {

@@ -32,7 +32,7 @@ TEST(CatalogueTest, ValuesAreCheckedAgainstEachKeysRangeAndSize) {
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
-        const SettingKeySpec* k = FindSettingKey(c.key);
+        const SettingKey* k = FindSettingKey(c.key);
         ASSERT_NE(k, nullptr);
         std::string why;
         EXPECT_EQ(CheckSettingValue(*k, c.value, &why), c.accepted) << why;

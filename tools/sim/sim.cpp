@@ -27,17 +27,6 @@ void RunProgramProcess() {
     ProgramMain();
 }
 
-std::string Escape(const std::string& sjis) {
-    std::string u = HostToUtf8(sjis), out;
-    for (char c : u) {
-        if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else if (c == '"') out += "\\\"";
-        else if (c == '\\') out += "\\\\";
-        else out += c;
-    }
-    return out;
-}
 
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
@@ -145,7 +134,7 @@ void ShowReleaseDialog(std::ostream& out) {
     size_t length = 0;
     for (const HostWindowView& c : HostChildren(dialog.handle))
         if (c.controlId == 1004) length = c.text.size();
-    out << Now() << " show dialog \"" << Escape(dialog.title) << "\" field " << length << "\n";
+    out << Now() << " show dialog \"" << SimEscape(dialog.title) << "\" field " << length << "\n";
 }
 
 void Show(std::ostream& out) {
@@ -165,17 +154,17 @@ void Show(std::ostream& out) {
     out << "\n";
     for (const HostWindowView& child : HostChildren(main.handle)) {
         if (child.controlId != kStatusTextControlId) continue;
-        out << Now() << " show text \"" << Escape(child.text) << "\"";
+        out << Now() << " show text \"" << SimEscape(child.text) << "\"";
         FontSpec f = HostFontSpec(child.font);
-        out << " font \"" << Escape(f.faceName) << "\" " << f.height << " " << f.weight << (f.italic ? " italic" : "")
+        out << " font \"" << SimEscape(f.faceName) << "\" " << f.height << " " << f.weight << (f.italic ? " italic" : "")
             << "\n";
     }
     ShowReleaseDialog(out);
     HostTrayIconView tray = HostTrayIcon();
-    if (tray.exists) out << Now() << " show tray \"" << Escape(tray.tip) << "\"\n";
+    if (tray.exists) out << Now() << " show tray \"" << SimEscape(tray.tip) << "\"\n";
     else out << Now() << " show tray none\n";
     out << Now() << " show menu";
-    for (const std::string& e : HostMenuEntries(AppState.TrayMenu)) out << " \"" << Escape(e) << "\"";
+    for (const std::string& e : HostMenuEntries(AppState.TrayMenu)) out << " \"" << SimEscape(e) << "\"";
     out << "\n";
 }
 
@@ -338,6 +327,18 @@ void RunCommand(const std::vector<std::string>& w, const std::string& rest, std:
 
 }  // namespace
 
+std::string SimEscape(const std::string& sjis) {
+    std::string u = HostToUtf8(sjis), out;
+    for (char c : u) {
+        if (c == '\r') out += "\\r";
+        else if (c == '\n') out += "\\n";
+        else if (c == '"') out += "\\\"";
+        else if (c == '\\') out += "\\\\";
+        else out += c;
+    }
+    return out;
+}
+
 void InstallProgramOnDesktop() { HostSetProgramEntry(RunProgramProcess); }
 
 std::string FormatEffect(const HostEffect& e) {
@@ -345,7 +346,7 @@ std::string FormatEffect(const HostEffect& e) {
     std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", e.when.wYear, e.when.wMonth, e.when.wDay,
                   e.when.wHour, e.when.wMinute, e.when.wSecond);
     std::string line = std::string(when) + " " + e.kind;
-    for (const std::string& f : e.fields) line += " \"" + Escape(f) + "\"";
+    for (const std::string& f : e.fields) line += " \"" + SimEscape(f) + "\"";
     if (!e.result.empty()) line += " -> " + e.result;
     return line;
 }

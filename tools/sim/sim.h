@@ -12,6 +12,10 @@ int RunSimScript(std::istream& script, const std::string& folder, std::ostream& 
 // Makes the simulated desktop run this program when a start is asked for.
 void InstallProgramOnDesktop();
 
+// A Shift-JIS text as the simulator prints it: UTF-8, with CR, LF, quotes and
+// backslashes escaped.
+std::string SimEscape(const std::string& sjis);
+
 // One effect as the simulator prints it (UTF-8, CR and LF escaped).
 struct HostEffect;
 std::string FormatEffect(const HostEffect& e);

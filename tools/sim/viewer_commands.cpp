@@ -7,6 +7,7 @@
 #include "platform/host/desktop.h"
 #include "platform/host/desktop_view.h"
 #include "platform/winconst.h"
+#include "sim/sim.h"
 #include "viewer/chart.h"
 #include "viewer/viewer.h"
 
@@ -20,15 +21,7 @@ WindowHandle Child(int id) {
 intptr_t At(int x, int y) { return static_cast<intptr_t>((uint32_t(uint16_t(y)) << 16) | uint16_t(x)); }
 
 std::string Quote(const std::string& sjis) {
-    std::string u = HostToUtf8(sjis), out = "\"";
-    for (char c : u) {
-        if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else if (c == '"') out += "\\\"";
-        else if (c == '\\') out += "\\\\";
-        else out += c;
-    }
-    return out + "\"";
+    return "\"" + SimEscape(sjis) + "\"";
 }
 
 // The first and last line of a pane's text (the last may be the running period's open line).

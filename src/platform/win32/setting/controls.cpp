@@ -151,12 +151,16 @@ std::vector<DWORD> DialogTemplate(const wchar_t* title, DWORD style, short cx, s
     return aligned;
 }
 
-void LoadCheck(HWND page, int id, const char* key) {
-    SetChecked(page, id, FormInt(Ui.form, key) != 0);
+void AddKeyChecks(HWND page, const KeyCheck* checks, size_t count) {
+    for (size_t i = 0; i < count; ++i) AddCheck(page, checks[i].id, checks[i].text, checks[i].x, checks[i].y, checks[i].width);
 }
 
-void StoreCheck(HWND page, int id, const char* key) {
-    SetFormFlag(&Ui.form, key, IsChecked(page, id));
+void LoadKeyChecks(HWND page, const KeyCheck* checks, size_t count) {
+    for (size_t i = 0; i < count; ++i) SetChecked(page, checks[i].id, FormInt(Ui.form, checks[i].key) != 0);
+}
+
+void StoreKeyChecks(HWND page, const KeyCheck* checks, size_t count) {
+    for (size_t i = 0; i < count; ++i) SetFormFlag(&Ui.form, checks[i].key, IsChecked(page, checks[i].id));
 }
 
 HFONT FormFont(const char* face, const char* height, const char* weight, const char* italic) {

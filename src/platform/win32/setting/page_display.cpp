@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "log/text.h"
 #include "setting/words.h"
@@ -17,6 +18,11 @@ enum : int {
     kLayout = 1101, kSample = 1102, kWidth = 1103, kHeight = 1104, kX = 1105, kY = 1106, kTop = 1107, kMove = 1108,
     kInv = 1109, kTray = 1110, kFontText = 1111, kFontButton = 1112, kViewerFontText = 1113, kViewerFontButton = 1114,
     kTextSwatch = 1115, kTextButton = 1116, kBackSwatch = 1117, kBackButton = 1118,
+};
+
+const KeyCheck kChecks[] = {
+    {kTop, "wTop", "いつも手前に表示する", 12, 176, 250},
+    {kMove, "wMov", "左の 3 分の 1 をドラッグして動かす (位置は終了時に保存)", 12, 200, 440},
 };
 
 const std::vector<std::string> kLayouts = {
@@ -104,8 +110,7 @@ void Create(HWND page) {
     AddLabel(page, "縦の位置:", 12, 108, 90);
     AddCombo(page, kY, 110, 106, 100, {"上", "中", "下"}, true);
     AddLabel(page, "(左・中・右 / 上・中・下 か、ピクセルの数)", 110, 134, 224, 34);
-    AddCheck(page, kTop, "いつも手前に表示する", 12, 176, 250);
-    AddCheck(page, kMove, "左の 3 分の 1 をドラッグして動かす (位置は終了時に保存)", 12, 200, 440);
+    AddKeyChecks(page, kChecks, std::size(kChecks));
     AddLabel(page, "透明:", 12, 228, 90);
     AddCombo(page, kInv, 110, 226, 260, {"不透明", "半透明", "半透明で背景色を抜く"});
     AddLabel(page, "出し方:", 12, 260, 90);
@@ -132,8 +137,7 @@ void Load(HWND page) {
     SetItemText(page, kHeight, FormValue(Ui.form, "wH"));
     SetItemText(page, kX, FormValue(Ui.form, "wX"));
     SetItemText(page, kY, FormValue(Ui.form, "wY"));
-    LoadCheck(page, kTop, "wTop");
-    LoadCheck(page, kMove, "wMov");
+    LoadKeyChecks(page, kChecks, std::size(kChecks));
     SetComboIndex(page, kInv, FormChoice(Ui.form, "wInv", 3, 2));     // 2 and above: see-through
     SetComboIndex(page, kTray, FormChoice(Ui.form, "wTsk", 4, 1));    // any other mode starts as 1
     ShowSample(page);
@@ -145,9 +149,9 @@ void Load(HWND page) {
 // A value typed into a field, checked against its key before it is taken; the
 // reason names the field as the page does.
 bool Take(const char* key, const char* label, const std::string& value, std::string* why) {
-    const SettingKeySpec* spec = FindSettingKey(key);
-    if (spec == nullptr) return false;
-    if (!CheckSettingValue(*spec, value, why)) {
+    const SettingKey* entry = FindSettingKey(key);
+    if (entry == nullptr) return false;
+    if (!CheckSettingValue(*entry, value, why)) {
         *why = std::string(label) + "「" + value + "」: " + *why;
         return false;
     }
@@ -159,8 +163,7 @@ bool Store(HWND page, std::string* why) {
     SetFormChoice(&Ui.form, "wDsp", ComboIndex(page, kLayout), 9, 8);
     if (!Take("wW", "幅", ItemText(page, kWidth), why) || !Take("wH", "高さ", ItemText(page, kHeight), why)) return false;
     if (!Take("wX", "横の位置", ItemText(page, kX), why) || !Take("wY", "縦の位置", ItemText(page, kY), why)) return false;
-    StoreCheck(page, kTop, "wTop");
-    StoreCheck(page, kMove, "wMov");
+    StoreKeyChecks(page, kChecks, std::size(kChecks));
     SetFormChoice(&Ui.form, "wInv", ComboIndex(page, kInv), 3, 2);
     SetFormChoice(&Ui.form, "wTsk", ComboIndex(page, kTray), 4, 1);
     return true;

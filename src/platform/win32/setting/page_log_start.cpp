@@ -1,4 +1,6 @@
 // The ログ page (the log's line options with a sample, the day's start) and the 起動と終了 page (END at start-up, pauses, menu entries, starting with Windows).
+#include <iterator>
+
 #include "platform/win32/setting/setting_ui.h"
 #include "setting/words.h"
 
@@ -10,6 +12,23 @@ enum : int {
 enum : int {
     kStop = 1301, kEndStn = 1302, kEndScr = 1303, kMLog = 1304, kMStt = 1305, kMEnd = 1306, kMSet = 1307, kMKhn = 1308,
     kWithWindows = 1309,
+};
+
+const KeyCheck kLogChecks[] = {
+    {kLDay, "LDay", "各行に日付を書く (日付の見出しをやめる)", 12, 12, 440},
+    {kLUsr, "LUsr", "ユーザー名を書く", 12, 36, 440},
+    {kLZero, "LZero", "ふつうの自動の起動と終了にも種類を書く", 12, 60, 440},
+    {kLKuu, "LKuu", "新しい日の前に空行を入れる", 12, 84, 440},
+    {kLKai, "LKai", "1日のまとめを別の行に書く", 12, 108, 440},
+};
+const KeyCheck kStartChecks[] = {
+    {kEndStn, "EndStn", "スタンバイ・休止の間は使用期間を区切る", 12, 46, 500},
+    {kEndScr, "EndScr", "スクリーンセーバーの間は使用期間を区切る", 12, 70, 500},
+    {kMLog, "mLog", "クリックでログを開き、「ログ/平均」を残す", 24, 126, 500},
+    {kMStt, "mStt", "「現在状況」を残す", 24, 150, 500},
+    {kMEnd, "mEnd", "「終了」を残す", 24, 174, 500},
+    {kMSet, "mSet", "「設定」を残す", 24, 198, 500},
+    {kMKhn, "mKhn", "「ヘルプ」「バージョン」「インストールフォルダ」「最新版チェック」を残す", 24, 222, 530},
 };
 
 void ShowLogSample(HWND page) {
@@ -26,11 +45,7 @@ void ShowLogSample(HWND page) {
 }
 
 void CreateLog(HWND page) {
-    AddCheck(page, kLDay, "各行に日付を書く (日付の見出しをやめる)", 12, 12, 440);
-    AddCheck(page, kLUsr, "ユーザー名を書く", 12, 36, 440);
-    AddCheck(page, kLZero, "ふつうの自動の起動と終了にも種類を書く", 12, 60, 440);
-    AddCheck(page, kLKuu, "新しい日の前に空行を入れる", 12, 84, 440);
-    AddCheck(page, kLKai, "1日のまとめを別の行に書く", 12, 108, 440);
+    AddKeyChecks(page, kLogChecks, std::size(kLogChecks));
     AddLabel(page, "統計の1日の始まり (時:分):", 12, 138, 180);
     AddEdit(page, kDayStart, 200, 136, 70);
     AddLabel(page, "この設定で log.txt はこう書かれます:", 12, 172, 400);
@@ -39,11 +54,7 @@ void CreateLog(HWND page) {
 }
 
 void LoadLog(HWND page) {
-    LoadCheck(page, kLDay, "LDay");
-    LoadCheck(page, kLUsr, "LUsr");
-    LoadCheck(page, kLZero, "LZero");
-    LoadCheck(page, kLKuu, "LKuu");
-    LoadCheck(page, kLKai, "LKai");
+    LoadKeyChecks(page, kLogChecks, std::size(kLogChecks));
     SetItemText(page, kDayStart, MinutesText(FormInt(Ui.form, "DatTim")));
     // Shown in the font the log viewer uses, so the columns stand as they will there.
     static HFONT sampleFont;
@@ -60,11 +71,7 @@ bool StoreLog(HWND page, std::string* why) {
         *why = "統計の1日の始まりは 0:00 から 23:59 の時刻で書いてくだせぇ。";
         return false;
     }
-    StoreCheck(page, kLDay, "LDay");
-    StoreCheck(page, kLUsr, "LUsr");
-    StoreCheck(page, kLZero, "LZero");
-    StoreCheck(page, kLKuu, "LKuu");
-    StoreCheck(page, kLKai, "LKai");
+    StoreKeyChecks(page, kLogChecks, std::size(kLogChecks));
     SetFormInt(&Ui.form, "DatTim", minutes);
     return true;
 }
@@ -76,39 +83,21 @@ void CommandLog(HWND page, int id, int code) {
 void CreateStart(HWND page) {
     AddLabel(page, "起動中に END キーを押したら:", 12, 12, 200);
     AddCombo(page, kStop, 220, 10, 330, {"何もしない", "起動をやめる", "起動をやめて、ログに書いて知らせる"});
-    AddCheck(page, kEndStn, "スタンバイ・休止の間は使用期間を区切る", 12, 46, 500);
-    AddCheck(page, kEndScr, "スクリーンセーバーの間は使用期間を区切る", 12, 70, 500);
+    AddKeyChecks(page, kStartChecks, std::size(kStartChecks));
     AddLabel(page, "メニュー:", 12, 104, 200);
-    AddCheck(page, kMLog, "クリックでログを開き、「ログ/平均」を残す", 24, 126, 500);
-    AddCheck(page, kMStt, "「現在状況」を残す", 24, 150, 500);
-    AddCheck(page, kMEnd, "「終了」を残す", 24, 174, 500);
-    AddCheck(page, kMSet, "「設定」を残す", 24, 198, 500);
-    AddCheck(page, kMKhn, "「ヘルプ」「バージョン」「インストールフォルダ」「最新版チェック」を残す", 24, 222, 530);
     AddCheck(page, kWithWindows, "Windows と一緒に起動する", 12, 262, 500);
     AddLabel(page, "(スタートアップに -s つきのショートカットを置きます)", 30, 286, 500);
 }
 
 void LoadStart(HWND page) {
     SetComboIndex(page, kStop, FormChoice(Ui.form, "Stop", 3, 2));
-    LoadCheck(page, kEndStn, "EndStn");
-    LoadCheck(page, kEndScr, "EndScr");
-    LoadCheck(page, kMLog, "mLog");
-    LoadCheck(page, kMStt, "mStt");
-    LoadCheck(page, kMEnd, "mEnd");
-    LoadCheck(page, kMSet, "mSet");
-    LoadCheck(page, kMKhn, "mKhn");
+    LoadKeyChecks(page, kStartChecks, std::size(kStartChecks));
     SetChecked(page, kWithWindows, StartupShortcutExists());
 }
 
 bool StoreStart(HWND page, std::string*) {
     SetFormChoice(&Ui.form, "Stop", ComboIndex(page, kStop), 3, 2);
-    StoreCheck(page, kEndStn, "EndStn");
-    StoreCheck(page, kEndScr, "EndScr");
-    StoreCheck(page, kMLog, "mLog");
-    StoreCheck(page, kMStt, "mStt");
-    StoreCheck(page, kMEnd, "mEnd");
-    StoreCheck(page, kMSet, "mSet");
-    StoreCheck(page, kMKhn, "mKhn");
+    StoreKeyChecks(page, kStartChecks, std::size(kStartChecks));
     return true;
 }
 

@@ -82,6 +82,13 @@ void SayInfo(HWND owner, const std::string& text);
 // An in-memory dialog template without controls: the controls are made in code.
 std::vector<DWORD> DialogTemplate(const wchar_t* title, DWORD style, short cx, short cy);
 
-// The integer keys shown as check boxes or choices.
-void LoadCheck(HWND page, int id, const char* key);
-void StoreCheck(HWND page, int id, const char* key);
+// An integer key shown as a check box: the box's id, the key, its text and place.
+struct KeyCheck {
+    int id;
+    const char* key;
+    const char* text;
+    int x, y, width;
+};
+void AddKeyChecks(HWND page, const KeyCheck* checks, size_t count);
+void LoadKeyChecks(HWND page, const KeyCheck* checks, size_t count);
+void StoreKeyChecks(HWND page, const KeyCheck* checks, size_t count);
