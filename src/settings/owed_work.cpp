@@ -176,7 +176,7 @@ bool MoveIntoArchive(const ArchiveStep& step) {
     // Never rewritten in place: a cut would tear a month's log.
     bool stored = false;
     for (int attempt = 1; !stored; ++attempt) {
-        stored = ReplaceFileSafely(name, archive + log, false);
+        stored = ReplaceFileSafely(name, archive + log);
         if (!stored && attempt >= kFileTries) return false;
         if (!stored) OsSleep(kFileRetryMilliseconds);
     }

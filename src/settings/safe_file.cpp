@@ -32,7 +32,8 @@ bool ReadAll(FileHandle file, std::string& out) {
 
 bool ReadWith(const char* path, uint32_t disposition, std::string& out) {
     out.clear();
-    FileHandle file = OsCreateFile(path, kFileRead, kShareRead | kShareWrite, disposition);
+    // Delete sharing too: another program's rename over the file must never fail on our read.
+    FileHandle file = OsCreateFile(path, kFileRead, kShareRead | kShareWrite | kShareDelete, disposition);
     if (file == nullptr) return false;
     const bool ok = ReadAll(file, out);
     OsCloseFile(file);
@@ -83,27 +84,15 @@ bool ReadOrCreateBytes(const char* path, std::string& out) {
     return ReadWith(path, kOpenAlways, out);
 }
 
-bool ReplaceFileSafely(const char* path, const std::string& data, bool rewriteIfRefused) {
+bool ReplaceFileSafely(const char* path, const std::string& data) {
     // Unique per thread, so that two writers never share a temporary.
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".~%u.tmp", static_cast<unsigned>(OsCurrentThreadId()));
     const std::string temporary = std::string(path) + suffix;
 
-    if (!WriteNewFile(temporary.c_str(), kShareNone, data)) {
-        OsDeleteFile(temporary.c_str());
-        return false;
-    }
-    if (OsReplaceByRename(temporary.c_str(), path)) return true;
-    if (!rewriteIfRefused) {
-        OsDeleteFile(temporary.c_str());
-        return false;
-    }
-    // The rename was refused (the target held open without delete sharing, say):
-    // rewriting in place is the only way left to store the new content. Whoever
-    // holds the file may be reading it, so the rewrite shares reading and writing.
-    const bool ok = WriteNewFile(path, kShareRead | kShareWrite, data);
+    if (WriteNewFile(temporary.c_str(), kShareNone, data) && OsReplaceByRename(temporary.c_str(), path)) return true;
     OsDeleteFile(temporary.c_str());
-    return ok;
+    return false;
 }
 
 namespace {

@@ -27,12 +27,12 @@ bool ReadOrCreateBytes(const char* path, std::string& out);
 
 // Replaces the file's content with data so that a crash leaves the old or the
 // new content, never a mixture: data goes to a temporary file in the same
-// folder, is flushed, and is renamed over the target. Only when the rename is
-// refused is the target rewritten in place (unless rewriteIfRefused is false:
-// then the call fails and the target stays as it was). False, with the target untouched
-// and no temporary file left, when the temporary cannot be written; false
-// also when the in-place rewrite fails.
-bool ReplaceFileSafely(const char* path, const std::string& data, bool rewriteIfRefused = true);
+// folder, is flushed, and is renamed over the target. The target is never
+// rewritten in place, which a cut would leave empty or half written: when the
+// rename is refused (another program holds the target without delete sharing)
+// the call fails. False, with the target untouched and no temporary file
+// left, whenever the new content is not in place.
+bool ReplaceFileSafely(const char* path, const std::string& data);
 
 // The temporary-file suffix of ReplaceFileSafely's writes (".~<thread>.tmp");
 // RemoveLeftoverTemporaries deletes those of path that a cut write left behind.

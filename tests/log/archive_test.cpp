@@ -152,7 +152,7 @@ TEST_F(ArchiveTest, ARefusedRenameLeavesBothFilesAndStillCountsAsArchived) {
     LogOfMonth(2024, 5);
     WriteFile("log.txt", kOpenLine);
     WriteFile("log_2405.txt", "an archive of some other May");
-    HostRefuseRenames(true);
+    HostRefuseRenames(true, "V:\\log_2405.txt");
     EXPECT_EQ(ArchiveLogMonth(Local(2024, 6, 1)), 1);
     EXPECT_EQ(Log(), Readable(std::string(kOpenLine) + "\r\n2  /  9:24:57"));
     EXPECT_EQ(ReadFile("log_2405.txt"), "an archive of some other May");
@@ -212,7 +212,7 @@ TEST_F(MonthChangeTest, TheFirstJuneStartArchivesMayAndBeginsANewFile) {
 
 TEST_F(MonthChangeTest, WhenTheRenameFailsTheNewFilesStartPartFollowsInTheOldFile) {
     UseMay();
-    HostRefuseRenames(true);
+    HostRefuseRenames(true, "V:\\log.txt");
     HostSetClock(2024, 6, 1, 10, 0, 0);
     ASSERT_TRUE(HostStartProgram("-s"));
     EXPECT_EQ(Readable(ReadFile("log.txt")), Readable(std::string(kMayLog) + "1  土\r\n10:00:00 - "));

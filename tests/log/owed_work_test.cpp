@@ -73,7 +73,7 @@ TEST_F(OwedWorkTest, AnArchiveGivenUpIsNotTakenUpAgainByTheRedo) {
     ASSERT_TRUE(HostStartProgram("-s"));
     HostRunSeconds(600);
     HostSendToMain(WM_ENDSESSION, 1, 0);
-    HostRefuseRenames(true);
+    HostRefuseRenames(true, "V:\\log.txt");
     HostSetClock(2024, 6, 1, 9, 0, 0);
     ASSERT_TRUE(HostStartProgram("-s"));
     HostKillProgram();  // before the first checkpoint clears the start's record

@@ -314,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReportTest, ARefusedRenameLeavesTheReportAndStillTakesTheSnapshots) {
     Seed({{"Start", Stamp(2024, 4, 10, 8, 0, 0)}, {"Yar", 2024}, {"Mnt", 4}, {"Day", 15}});
     WriteFile("avr_2404.txt", "an older April");
-    HostRefuseRenames(true);
+    HostRefuseRenames(true, "V:\\avr_2404.txt");
     WriteAverageReport(LocalAt(2024, 5, 1), Stamp(2024, 4, 30, 21, 0, 0), 1);
     HostRefuseRenames(false);
     EXPECT_EQ(Report().rfind("■計測期間", 0), 0u);

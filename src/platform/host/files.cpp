@@ -48,6 +48,7 @@ int writeCountdown = 0;
 bool writeFailFromThenOn = false;
 bool writesFailing = false;
 bool renamesRefused = false;
+std::string refusedRenamePath;  // empty: every rename is refused while renamesRefused
 uint64_t openCalls = 0;
 uint64_t writeOpenCalls = 0;
 int readCountdown = 0;
@@ -171,6 +172,12 @@ bool TakeOpenFault(const std::string& mapped) {
     return false;
 }
 
+bool RenameRefused(const std::string& source, const std::string& target) {
+    if (!renamesRefused) return false;
+    if (refusedRenamePath.empty()) return true;
+    return AbsoluteOf(source) == refusedRenamePath || AbsoluteOf(target) == refusedRenamePath;
+}
+
 bool TakeWriteFault() {
     if (writesFailing) return true;
     if (writeCountdown > 0 && --writeCountdown == 0) {
@@ -245,9 +252,10 @@ void HostFailWrite(int nth, bool fromThenOn) {
     writesFailing = false;
 }
 
-void HostRefuseRenames(bool refuse) {
+void HostRefuseRenames(bool refuse, const char* onlyPath) {
     std::lock_guard<std::mutex> hold(filesLock);
     renamesRefused = refuse;
+    refusedRenamePath = refuse && onlyPath != nullptr ? AbsoluteOf(MapLocked(onlyPath)) : std::string();
 }
 
 bool HostHoldFile(const char* path, uint32_t share) {
@@ -283,6 +291,7 @@ void HostResetFileFaults() {
     writeFailFromThenOn = false;
     writesFailing = false;
     renamesRefused = false;
+    refusedRenamePath.clear();
     readCountdown = 0;
     callCount = 0;
     callLog.clear();
@@ -444,9 +453,9 @@ bool OsReplaceByRename(const char* from, const char* to) {
     std::lock_guard<std::mutex> hold(filesLock);
     const CallFate fate = CountCallLocked("replace");
     if (fate == CallFate::Cut) CutHere();
-    if (renamesRefused || fate == CallFate::Fails) return false;
     const std::string source = MapLocked(from);
     const std::string target = MapLocked(to);
+    if (RenameRefused(source, target) || fate == CallFate::Fails) return false;
     if (source.empty() || target.empty() || !DeleteAllowed(source) || !DeleteAllowed(target)) return false;
     if (rename(source.c_str(), target.c_str()) != 0) return false;
     ++tallies[BaseName(target)].renamedOnto;
@@ -457,9 +466,9 @@ bool OsRenameFile(const char* from, const char* to) {
     std::lock_guard<std::mutex> hold(filesLock);
     const CallFate fate = CountCallLocked("rename");
     if (fate == CallFate::Cut) CutHere();
-    if (renamesRefused || fate == CallFate::Fails) return false;
     const std::string source = MapLocked(from);
     const std::string target = MapLocked(to);
+    if (RenameRefused(source, target) || fate == CallFate::Fails) return false;
     if (source.empty() || target.empty() || !DeleteAllowed(source)) return false;
     if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;

@@ -21,8 +21,9 @@ void HostFailOpen(const char* path, bool always);
 // The nth OsWriteFile from now (1: the next one) fails after storing the first
 // half of its bytes, as a full disk would; fromThenOn: every later one too.
 void HostFailWrite(int nth, bool fromThenOn);
-// OsReplaceByRename and OsRenameFile fail while set.
-void HostRefuseRenames(bool refuse);
+// OsReplaceByRename and OsRenameFile fail while set: every rename, or with
+// onlyPath only those from or onto that file (another program holds just it).
+void HostRefuseRenames(bool refuse, const char* onlyPath = nullptr);
 // Opens path as another program would, with the given sharing, until
 // HostReleaseFile. False when the file does not exist or cannot be opened.
 bool HostHoldFile(const char* path, uint32_t share = kShareNone);
