@@ -13,6 +13,7 @@ struct OsMenuTag;
 struct OsIconTag;
 struct OsFileTag;
 struct OsMutexTag;
+struct OsFileLockTag;
 using WindowHandle = OsWindowTag*;
 using FontHandle = OsFontTag*;
 using BrushHandle = OsBrushTag*;
@@ -20,6 +21,7 @@ using MenuHandle = OsMenuTag*;
 using IconHandle = OsIconTag*;
 using FileHandle = OsFileTag*;
 using MutexHandle = OsMutexTag*;
+using FileLockHandle = OsFileLockTag*;
 
 // The local wall-clock reading, field for field as Windows gives it.
 struct SYSTEMTIME {
@@ -121,6 +123,18 @@ bool OsSetEndOfFile(FileHandle file);
 // in the current directory: FindFirstFileA / FindNextFileA. Calls found for
 // each; false when the search could not be made or found nothing.
 bool OsFindFiles(const char* pattern, void (*found)(const char* name, void* context), void* context);
+
+// ---- one lock for every program that writes a file --------------------------
+// The lock of a file, shared by every process that names the same file (on
+// Windows a named mutex whose name comes from the file's full path, so two
+// copies of the program in two folders never wait for each other). Null when
+// it cannot be made.
+FileLockHandle OsOpenFileLock(const char* path);
+// Waits at most timeout milliseconds for the lock; false when it did not come.
+// A holder that ended without letting go (killed, a power cut) does not keep it.
+bool OsTakeFileLock(FileLockHandle lock, uint32_t timeoutMilliseconds);
+void OsReleaseFileLock(FileLockHandle lock);
+void OsCloseFileLock(FileLockHandle lock);
 
 // ---- waiting ----------------------------------------------------------------
 // Sleep: the calling thread waits that many milliseconds.

@@ -104,11 +104,13 @@ void ApplyStatusColours(uint32_t textColour, uint32_t backgroundColour) {
     OsSetClassBackground(AppState.MainWindow, AppState.BackgroundBrush);
     OsDeleteBrush(old);
     OsRedrawWindow(AppState.MainWindow);
-    // Kept for the next start: one rewrite for both.
-    BeginSettingsTransaction();
+    // Kept for the next start: one rewrite for both, or the commit of a
+    // transaction this thread has open (a message box inside it lets this in).
+    const bool own = !SettingsTransactionOpen();
+    if (own) BeginSettingsTransaction();
     WriteSettingInt(SETTING, key::cTxt, static_cast<int32_t>(textColour));
     WriteSettingInt(SETTING, key::cBgd, static_cast<int32_t>(backgroundColour));
-    CommitSettingsTransaction();
+    if (own) CommitSettingsTransaction(SettingsFailure::KeepForNextWrite);
 }
 
 void SeedRandom() { AppState.RandomSeed = OsGetTickCount(); }

@@ -1,6 +1,7 @@
 // The settings file vellumar.ini: typed key access, the section read, the program's paths and the start-up flags.
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +21,12 @@ namespace {
 
 // The GUI thread and action worker threads both write; a write is a read of
 // the whole file, a change and a replace, and two of them must not interleave.
+// Within it, the lock shared with the other program (setting.exe, or
+// vellumar.exe for it) covers the re-read and the replace.
 std::mutex settingsLock;
+
+// How long a write waits for the other program to finish its replace.
+constexpr uint32_t kSharedLockWaitMilliseconds = 5000;
 
 constexpr size_t kModulePathCap = 260;
 constexpr size_t kDriveCap = 12;
@@ -46,12 +52,14 @@ struct Change {
     bool remove;
     bool lines = false;
     std::vector<std::string> sectionLines;
+    bool add = false;  // outside a transaction: delta added to the value the file holds then
+    int32_t delta = 0;
 };
 
 // The open transaction: the file as read once, and the changes made since.
-// Only its owner thread (the GUI thread) works through it; calls from other
-// threads go to the file as ever, and the commit applies the changes to the
-// file as it is then, so that their writes are kept.
+// Each thread has its own, so a worker never touches the GUI thread's; calls
+// from threads without one go to the file as ever, and the commit applies the
+// changes to the file as it is then, so that their writes are kept.
 struct Transaction {
     bool open = false;
     uint32_t owner = 0;
@@ -62,8 +70,17 @@ struct Transaction {
     std::vector<Change> changes;
     std::unordered_map<std::string, size_t> latest;  // index name -> its last change
 };
-Transaction tx;
+thread_local Transaction tx;
 uint64_t transactionsBegun = 0;
+
+// Changes that could not be stored when they were made (the file held, the
+// other program's lock not given up in time): they go in first at the next
+// write that gets through. A transaction's own failure is its caller's to
+// redo, with what it decides then; only what nobody redoes waits here.
+std::vector<Change> kept;
+// Whether the last write failed, and whether the user has still to be told.
+bool writeFailing = false;
+bool failureUntold = false;
 
 bool InTransaction() {
     return tx.open && tx.owner == OsCurrentThreadId();
@@ -103,18 +120,24 @@ void Record(const char* section, const char* key, const char* value) {
     tx.changes.push_back(Change{section, key, value != nullptr ? value : "", value == nullptr, false, {}});
 }
 
-// The file's bytes for a change outside a transaction. A file that exists but
-// could not be read must not be taken for empty, or the replace would wipe
-// every other key; a missing one is made.
-bool ContentForChange(std::string* content) {
-    const FileRead read = ReadWholeBytesPatiently(File(), *content);
-    if (read == FileRead::Ok) return true;
-    if (read == FileRead::Failed) return false;
-    return ReadOrCreateBytes(File(), *content);
+// 32-bit wrap-around, as the sum of two signed words.
+int32_t WrappedSum(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+std::string NumberText(int32_t value) {
+    char text[kNumberCap];
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+    return text;
 }
 
 std::string Apply(std::string content, const Change& c) {
     if (c.lines) return ProfileSetSectionLines(content, c.section, c.sectionLines);
+    if (c.add) {
+        std::string_view now;
+        const int32_t before = ProfileGetValue(content, c.section, c.key, &now) ? ProfileParseInt(now, 0) : 0;
+        return ProfileSetValue(content, c.section, c.key, NumberText(WrappedSum(before, c.delta)));
+    }
     if (c.remove) {
         bool removed = false;
         return ProfileDeleteKey(content, c.section, c.key, &removed);
@@ -131,13 +154,72 @@ bool StorePatiently(const std::string& content) {
     }
 }
 
-// A change outside a transaction: the file as it is, changed, replaced when it differs.
+// Holds the lock both programs take around a re-read and replace of the file.
+struct SharedFileHold {
+    FileLockHandle lock;
+    bool taken;
+    explicit SharedFileHold(const char* path)
+        : lock(OsOpenFileLock(path)), taken(lock != nullptr && OsTakeFileLock(lock, kSharedLockWaitMilliseconds)) {}
+    ~SharedFileHold() {
+        if (taken) OsReleaseFileLock(lock);
+        OsCloseFileLock(lock);
+    }
+    SharedFileHold(const SharedFileHold&) = delete;
+    SharedFileHold& operator=(const SharedFileHold&) = delete;
+};
+
+// A change to a newer one of the same key (or section) makes an older kept one moot.
+bool Supersedes(const Change& newer, const Change& older) {
+    if (newer.add || older.lines != newer.lines) return false;
+    if (!ProfileNamesEqual(newer.section, older.section)) return false;
+    return newer.lines || ProfileNamesEqual(newer.key, older.key);
+}
+
+void Keep(const std::vector<Change>& changes) {
+    for (const Change& c : changes) {
+        std::erase_if(kept, [&c](const Change& older) { return Supersedes(c, older); });
+        kept.push_back(c);
+    }
+}
+
+// The file as it is now with the kept changes and then these applied, in one
+// replace under the shared lock: what the other program stored meanwhile stays.
+// A file that exists but could not be read is never taken for empty, or the
+// replace would wipe every other key; a missing one is made.
+// keepIfFailed: what could not be stored waits for the next write.
+bool StoreChanges(const std::vector<Change>& changes, bool keepIfFailed) {
+    bool stored = false;
+    {
+        SharedFileHold hold(File());
+        std::string content;
+        FileRead read = hold.taken ? ReadWholeBytesPatiently(File(), content) : FileRead::Failed;
+        if (read == FileRead::Missing) {
+            // Nothing to remove from a file that is not there, and no file is made for it.
+            const auto removal = [](const Change& c) { return c.remove; };
+            if (std::all_of(kept.begin(), kept.end(), removal) && std::all_of(changes.begin(), changes.end(), removal))
+                return false;
+            read = ReadOrCreateBytes(File(), content) ? FileRead::Ok : FileRead::Failed;
+        }
+        if (read == FileRead::Ok) {
+            std::string changed = content;
+            for (const Change& c : kept) changed = Apply(std::move(changed), c);
+            for (const Change& c : changes) changed = Apply(std::move(changed), c);
+            stored = changed == content || StorePatiently(changed);
+        }
+    }
+    if (stored) {
+        kept.clear();
+        writeFailing = false;
+        return true;
+    }
+    if (keepIfFailed) Keep(changes);
+    if (!writeFailing) failureUntold = true;
+    writeFailing = true;
+    return false;
+}
+
 bool ChangeFile(const Change& c) {
-    std::string content;
-    if (!ContentForChange(&content)) return false;
-    const std::string changed = Apply(content, c);
-    if (changed == content) return true;
-    return StorePatiently(changed);
+    return StoreChanges({c}, true);
 }
 
 bool WriteLocked(const char* section, const char* key, const char* text) {
@@ -153,13 +235,7 @@ bool DeleteLocked(const char* section, const char* key) {
         Record(section, key, nullptr);
         return true;
     }
-    std::string content;
-    const FileRead read = ReadWholeBytesPatiently(File(), content);
-    if (read != FileRead::Ok) return false;
-    bool removed = false;
-    const std::string changed = ProfileDeleteKey(content, section, key, &removed);
-    if (!removed) return true;
-    return StorePatiently(changed);
+    return ChangeFile(Change{section, key, "", true, false, {}});
 }
 
 // The value of a key: true and *value when there; false when the key is
@@ -234,21 +310,27 @@ SettingsFileState SettingsTransactionRead() {
     }
 }
 
-bool CommitSettingsTransaction() {
+bool CommitSettingsTransaction(SettingsFailure failure) {
     std::lock_guard<std::mutex> hold(settingsLock);
     if (!InTransaction()) return false;
     Transaction done = std::move(tx);
     tx = Transaction{};
     // Nothing decided on a copy that could not be read may reach the file.
     if (done.readDone && done.loaded == FileRead::Failed) return false;
-    if (done.changes.empty()) return true;
-    std::string fresh;
-    // The file as it is now: what another program saved meanwhile stays.
-    if (!ContentForChange(&fresh)) return false;
-    std::string changed = fresh;
-    for (const Change& c : done.changes) changed = Apply(std::move(changed), c);
-    if (changed == fresh) return true;
-    return StorePatiently(changed);
+    if (done.changes.empty() && kept.empty()) return true;
+    return StoreChanges(done.changes, failure == SettingsFailure::KeepForNextWrite);
+}
+
+bool TakeSettingsWriteFailure() {
+    std::lock_guard<std::mutex> hold(settingsLock);
+    const bool untold = failureUntold;
+    failureUntold = false;
+    return untold;
+}
+
+bool SettingsWritesKept() {
+    std::lock_guard<std::mutex> hold(settingsLock);
+    return !kept.empty();
 }
 
 bool SettingsTransactionCopyDamaged() {
@@ -328,14 +410,18 @@ bool WriteSettingSection(const char* section, const std::vector<std::string>& li
 void AddSettingInt(const char* section, const char* key, int32_t delta) {
     if (section == nullptr || key == nullptr) return;
     std::lock_guard<std::mutex> hold(settingsLock);
+    if (!InTransaction()) {
+        // Read and written under one hold of the lock, so no other writer's sum slips between.
+        Change add{section, key, "", false, false, {}};
+        add.add = true;
+        add.delta = delta;
+        ChangeFile(add);
+        return;
+    }
     bool failed = false;
     const int32_t before = ReadIntLocked(section, key, 0, &failed);
     if (failed) return;  // a sum on a value that could not be read would replace it
-    // 32-bit wrap-around, as the sum of two signed words.
-    const int32_t sum = static_cast<int32_t>(static_cast<uint32_t>(before) + static_cast<uint32_t>(delta));
-    char text[kNumberCap];
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(sum));
-    WriteLocked(section, key, text);
+    WriteLocked(section, key, NumberText(WrappedSum(before, delta)).c_str());
 }
 
 uint32_t ReadSettingSection(const char* section, char** out) {

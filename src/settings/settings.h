@@ -18,17 +18,30 @@ constexpr int32_t kSettingsVersion = 30600;
 // the first read; reads come from that copy with the transaction's own changes;
 // the commit applies the changes, in order, to the file as it is at that
 // moment (so that what a settings program saved meanwhile stays), in one
-// crash-safe replace. Only the thread that began it works through it; calls
-// from other threads, and every call outside a transaction, go straight to
-// the file named by AppState.SettingsPath.
+// crash-safe replace, under the lock both programs take for every re-read and
+// replace. Each thread has its own transaction; every call outside one goes
+// straight to the file named by AppState.SettingsPath (a write under the same lock,
+// a change that cannot be stored kept in memory for the next write).
 void BeginSettingsTransaction();
 enum class SettingsFileState { Readable, Missing, Unreadable };
 // Reads the transaction's copy now, if not done yet, and tells what it found.
 SettingsFileState SettingsTransactionRead();
+// What a commit that cannot be stored leaves: by default nothing, for its
+// caller decides again and commits anew (a period's start, a checkpoint, the
+// settings program's save); or its changes wait in memory and go in first at
+// the next write that gets through (a place or a choice that nobody redoes).
+enum class SettingsFailure { Report, KeepForNextWrite };
 // False when nothing could be stored: the copy could not be read (nothing
-// decided on it is written), or the file could not be replaced even after
-// trying for a moment. The transaction is closed either way.
-bool CommitSettingsTransaction();
+// decided on it is written), the other program did not give up the file's
+// lock in time, or the file could not be replaced even after trying for a
+// moment (it is never rewritten in place). The transaction is closed either way.
+bool CommitSettingsTransaction(SettingsFailure failure = SettingsFailure::Report);
+// True once after a write or commit failed to reach the file (until one gets
+// through again), so that the user is told once, by the caller, outside any
+// transaction.
+bool TakeSettingsWriteFailure();
+// Whether changes are waiting in memory for the next write that gets through.
+bool SettingsWritesKept();
 // Whether the copy holds zero bytes, which no settings file written as text
 // does: what a power cut on some file systems leaves, or a file that is not ours.
 bool SettingsTransactionCopyDamaged();

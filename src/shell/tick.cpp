@@ -3,9 +3,15 @@
 #include "log/text.h"
 #include "log/timefmt.h"
 #include "core/app_state.h"
+#include "platform/winconst.h"
+#include "settings/settings.h"
 #include "shell/shell.h"
 
 namespace {
+
+constexpr const char* kSettingsUnwritableText =
+    "設定ファイルに書き込めませんぜ、ダンナ。\r\nほかのプログラムが開いてねぇか確かめてくだせぇ。"
+    "書けるようになり次第、書き込みやす。";
 
 constexpr size_t kStatusCap = sizeof AppState.TrayIconData.tip;
 
@@ -26,6 +32,9 @@ void OnTick() {
     } else if (AppState.ElapsedSeconds % 60 == 0 || (AppState.CheckpointOwed && AppState.ElapsedSeconds % 10 == 0)) {
         EndPeriod(EndCheckpoint);
     }
+    // Once for each time the file stops taking writes; told outside any commit.
+    if (!SettingsTransactionOpen() && TakeSettingsWriteFailure())
+        ShowNotice(kSettingsUnwritableText, kNoticeCaption, MB_ICONWARNING);
 
     const int32_t due = NextActionDueNow();
     if (due < 1) return;

@@ -145,5 +145,6 @@ void SaveViewerSettings() {
     WriteSettingInt(AVERAGE, key::Splt, AppState.ViewerSplit);
     WriteSettingInt(AVERAGE, key::Rendo, AppState.ViewerLinked);
     WriteSettingInt(AVERAGE, key::Graph, AppState.ViewerGraph);
-    if (own) CommitSettingsTransaction();
+    // Nobody decides these again: if the file is held now, they wait for the next write.
+    if (own) CommitSettingsTransaction(SettingsFailure::KeepForNextWrite);
 }

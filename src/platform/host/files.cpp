@@ -292,6 +292,8 @@ void HostResetFileFaults() {
     writesFailing = false;
     renamesRefused = false;
     refusedRenamePath.clear();
+    HostShortenLockWaits(false);
+    HostReleaseEveryFileLock();
     readCountdown = 0;
     callCount = 0;
     callLog.clear();
@@ -458,7 +460,9 @@ bool OsReplaceByRename(const char* from, const char* to) {
     if (RenameRefused(source, target) || fate == CallFate::Fails) return false;
     if (source.empty() || target.empty() || !DeleteAllowed(source) || !DeleteAllowed(target)) return false;
     if (rename(source.c_str(), target.c_str()) != 0) return false;
-    ++tallies[BaseName(target)].renamedOnto;
+    HostFileTally& tally = tallies[BaseName(target)];
+    ++tally.renamedOnto;
+    if (!HostProgramHoldsLockOf(target)) ++tally.renamedOntoUnlocked;
     return true;
 }
 

@@ -64,8 +64,23 @@ void HostCloseProgramFiles();
 // reading only, opens with write access, and renames that put a file there.
 struct HostFileTally {
     uint64_t readOpens = 0, writeOpens = 0, renamedOnto = 0;
+    uint64_t renamedOntoUnlocked = 0;  // of those, renames made without holding the file's lock
 };
 HostFileTally HostTallyOf(const char* name);
+
+// ---- the lock between programs (OsOpenFileLock) -------------------------------
+// Takes the lock of path as another program would, until HostReleaseFileLock;
+// false when it is taken already.
+bool HostHoldFileLock(const char* path);
+void HostReleaseFileLock(const char* path);
+void HostReleaseEveryFileLock();  // HostResetFileFaults does it too
+// A wait for the lock gives up after 50 ms instead of the program's own wait,
+// so a test of a lock held for good does not take seconds.
+void HostShortenLockWaits(bool shorten);
+// Between the host's own files: the key of a real path's lock, and whether the
+// program holds that lock now (the file layer counts replaces made without it).
+std::string HostLockKeyOf(const std::string& mapped);
+bool HostProgramHoldsLockOf(const std::string& mapped);
 
 // ---- screen captures -------------------------------------------------------------
 // The pixels of a copy of the screen went to this thread (true), or the copy

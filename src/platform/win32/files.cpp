@@ -130,3 +130,56 @@ bool OsFindFiles(const char* pattern, void (*found)(const char* name, void* cont
 void OsSleep(uint32_t milliseconds) {
     Sleep(milliseconds);
 }
+
+// ---- the lock of a file, shared between programs ---------------------------------
+
+namespace {
+
+constexpr char kLockPrefix[] = "Local\\Vellumar.file.";
+constexpr size_t kLockNameCap = sizeof kLockPrefix + 16;
+
+// The mutex's name from the file's name as every program spells it: full,
+// long, one case (Windows folds names), so that "c:\x\VELLUM~1.INI" and
+// "C:\X\vellumar.ini" meet.
+void LockNameOf(const char* path, char (&name)[kLockNameCap]) {
+    char full[MAX_PATH * 2] = {};
+    DWORD n = GetFullPathNameA(path, sizeof full, full, nullptr);
+    if (n == 0 || n >= sizeof full) lstrcpynA(full, path, sizeof full);
+    char longer[MAX_PATH * 2] = {};
+    n = GetLongPathNameA(full, longer, sizeof longer);
+    const char* spelled = n != 0 && n < sizeof longer ? longer : full;
+    // FNV-1a over the folded bytes: a mutex name cannot hold the backslashes of a path.
+    unsigned long long hash = 14695981039346656037ull;
+    for (const char* p = spelled; *p != '\0'; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+        hash = (hash ^ c) * 1099511628211ull;
+    }
+    lstrcpyA(name, kLockPrefix);
+    char* digits = name + sizeof kLockPrefix - 1;
+    for (int i = 15; i >= 0; --i, hash >>= 4) digits[i] = "0123456789ABCDEF"[hash & 0xF];
+    digits[16] = '\0';
+}
+
+}  // namespace
+
+FileLockHandle OsOpenFileLock(const char* path) {
+    char name[kLockNameCap];
+    LockNameOf(path, name);
+    return reinterpret_cast<FileLockHandle>(CreateMutexA(nullptr, FALSE, name));
+}
+
+bool OsTakeFileLock(FileLockHandle lock, uint32_t timeoutMilliseconds) {
+    if (lock == nullptr) return false;
+    // Abandoned: the holder ended inside its write. Its replace is all or nothing, so the file is whole.
+    const DWORD got = WaitForSingleObject(reinterpret_cast<HANDLE>(lock), timeoutMilliseconds);
+    return got == WAIT_OBJECT_0 || got == WAIT_ABANDONED;
+}
+
+void OsReleaseFileLock(FileLockHandle lock) {
+    if (lock != nullptr) ReleaseMutex(reinterpret_cast<HANDLE>(lock));
+}
+
+void OsCloseFileLock(FileLockHandle lock) {
+    if (lock != nullptr) CloseHandle(reinterpret_cast<HANDLE>(lock));
+}

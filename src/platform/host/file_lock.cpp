@@ -1,0 +1,160 @@
+// The host's lock of a file between programs: flock on a lock file of its own, named by the file's real path.
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "platform/host/host_files.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct FileLock {
+    int fd;
+    std::string key;  // the real file it locks
+    bool taken;
+};
+
+std::mutex locksLock;
+std::set<std::string> takenByProgram;        // keys the program holds now
+std::map<std::string, int> heldElsewhere;    // keys a test holds as another program would
+std::atomic<bool> shortWaits{false};
+
+// The lock files lie outside the program folder, so that no test sees them
+// among the program's files; one per real file, so two folders never meet.
+std::string LockFileOf(const std::string& key) {
+    const char* tmp = getenv("TMPDIR");
+    std::string folder = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vellumar-locks";
+    mkdir(folder.c_str(), 0777);
+    unsigned long long hash = 14695981039346656037ull;
+    for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    char name[32];
+    std::snprintf(name, sizeof name, "/%016llx.lock", hash);
+    return folder + name;
+}
+
+int OpenLockFile(const std::string& key) {
+    return open(LockFileOf(key).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+}
+
+uint64_t MonotonicMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+}
+
+}  // namespace
+
+std::string HostLockKeyOf(const std::string& mapped) {
+    std::string absolute = mapped;
+    if (absolute.empty() || absolute[0] != '/') {
+        char cwd[PATH_MAX];
+        if (getcwd(cwd, sizeof cwd) != nullptr) absolute = std::string(cwd) + "/" + mapped;
+    }
+    // The folder's real path: two spellings of one folder share the lock.
+    const size_t slash = absolute.rfind('/');
+    const std::string folder = slash == 0 ? "/" : absolute.substr(0, slash);
+    char real[PATH_MAX];
+    if (realpath(folder.c_str(), real) == nullptr) return absolute;
+    return std::string(real) + absolute.substr(slash);
+}
+
+FileLockHandle OsOpenFileLock(const char* path) {
+    const std::string mapped = HostMapPath(path);
+    if (mapped.empty()) return nullptr;
+    const std::string key = HostLockKeyOf(mapped);
+    const int fd = OpenLockFile(key);
+    if (fd < 0) return nullptr;
+    return reinterpret_cast<FileLockHandle>(new FileLock{fd, key, false});
+}
+
+bool OsTakeFileLock(FileLockHandle handle, uint32_t timeoutMilliseconds) {
+    auto* lock = reinterpret_cast<FileLock*>(handle);
+    if (lock == nullptr) return false;
+    const uint32_t wait = shortWaits && timeoutMilliseconds > 50 ? 50 : timeoutMilliseconds;
+    const uint64_t until = MonotonicMilliseconds() + wait;
+    // A process that ends lets go of its flock with its last descriptor, as
+    // Windows gives up a dead holder's mutex.
+    while (flock(lock->fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        if (MonotonicMilliseconds() >= until) return false;
+        usleep(200);
+    }
+    lock->taken = true;
+    std::lock_guard<std::mutex> hold(locksLock);
+    takenByProgram.insert(lock->key);
+    return true;
+}
+
+void OsReleaseFileLock(FileLockHandle handle) {
+    auto* lock = reinterpret_cast<FileLock*>(handle);
+    if (lock == nullptr || !lock->taken) return;
+    {
+        std::lock_guard<std::mutex> hold(locksLock);
+        takenByProgram.erase(lock->key);
+    }
+    lock->taken = false;
+    flock(lock->fd, LOCK_UN);
+}
+
+void OsCloseFileLock(FileLockHandle handle) {
+    auto* lock = reinterpret_cast<FileLock*>(handle);
+    if (lock == nullptr) return;
+    OsReleaseFileLock(handle);
+    close(lock->fd);
+    delete lock;
+}
+
+bool HostHoldFileLock(const char* path) {
+    const std::string key = HostLockKeyOf(HostMapPath(path));
+    std::lock_guard<std::mutex> hold(locksLock);
+    if (heldElsewhere.count(key) != 0) return true;
+    const int fd = OpenLockFile(key);
+    if (fd < 0) return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return false;
+    }
+    heldElsewhere[key] = fd;
+    return true;
+}
+
+void HostReleaseFileLock(const char* path) {
+    const std::string key = HostLockKeyOf(HostMapPath(path));
+    std::lock_guard<std::mutex> hold(locksLock);
+    const auto found = heldElsewhere.find(key);
+    if (found == heldElsewhere.end()) return;
+    flock(found->second, LOCK_UN);
+    close(found->second);
+    heldElsewhere.erase(found);
+}
+
+void HostShortenLockWaits(bool shorten) {
+    shortWaits = shorten;
+}
+
+void HostReleaseEveryFileLock() {
+    std::lock_guard<std::mutex> hold(locksLock);
+    for (const auto& held : heldElsewhere) {
+        flock(held.second, LOCK_UN);
+        close(held.second);
+    }
+    heldElsewhere.clear();
+}
+
+bool HostProgramHoldsLockOf(const std::string& mapped) {
+    const std::string key = HostLockKeyOf(mapped);
+    std::lock_guard<std::mutex> hold(locksLock);
+    return takenByProgram.count(key) != 0;
+}
