@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "platform/host/desktop.h"
 #include "platform/host/host_files.h"
 #include "platform/winconst.h"
+#include "setting/form.h"
+#include "settings/settings.h"
 #include "support/desktop_fixture.h"
 
 namespace {
@@ -124,10 +127,10 @@ protected:
 
     // The day itself: its first start at 09:00, three checkpoints, the end
     // at 09:03. Stops early if the process ends.
-    void Day(int year, int month, int day) {
+    void Day(int year, int month, int day, int seconds = 180) {
         HostSetClock(year, month, day, 9, 0, 0);
         if (!HostStartProgram("-s")) return;
-        HostRunSeconds(180);
+        HostRunSeconds(seconds);
         HostSendToMain(WM_ENDSESSION, 1, 0);
     }
 
@@ -243,6 +246,97 @@ protected:
         }
     }
 };
+
+// All day another program holds vellumar.ini so that it cannot be replaced:
+// nothing of the day can be stored, and a cut anywhere leaves the file byte
+// for byte as it was, never rewritten in place, with what follows as after a
+// day that never began.
+TEST_F(PowerCutTest, ADayWhoseSettingsFileCannotBeReplacedCutAnywhereLeavesTheFileAsItWas) {
+    const FolderState seed = Seed(2024, 5, 7);
+    const FolderState nothing = Reference(seed, 2024, 5, 8, -1);
+    Restore(seed);
+    const std::string before = ReadFile("vellumar.ini");
+    HostResetFileFaults();
+    HostRefuseRenames(true, "V:\\vellumar.ini");
+    Day(2024, 5, 8, 70);  // the start, its retry a minute on, and the end
+    const std::vector<std::string> calls = HostFileCallLog();
+    ASSERT_GT(calls.size(), 20u);
+    EXPECT_EQ(ReadFile("vellumar.ini"), before);
+    for (size_t k = 1; k <= calls.size(); ++k) {
+        const bool write = calls[k - 1] == "write";
+        for (int percent : write ? std::vector<int>{0, 50} : std::vector<int>{0}) {
+            SCOPED_TRACE("cut inside call " + std::to_string(k) + " (" + calls[k - 1] + ", " +
+                         std::to_string(percent) + "%)");
+            Restore(seed);
+            HostResetFileFaults();
+            HostRefuseRenames(true, "V:\\vellumar.ini");
+            HostCutAtFileCall(k, percent);
+            Day(2024, 5, 8, 70);
+            ASSERT_FALSE(HostProgramRunning());
+            ASSERT_EQ(ReadFile("vellumar.ini"), before);
+            Afterwards(2024, 5, 8);
+            const FolderState got = Snapshot();
+            ASSERT_TRUE(got == nothing) << Difference(got, nothing);
+        }
+    }
+}
+
+// setting.exe saves the user's changes (values, a schedule line, the release
+// password) while a power cut may come inside any of its file calls: the file
+// is the old one or the new one, whole, and vellumar.exe starts on it.
+TEST_F(PowerCutTest, ASettingsProgramSaveCutInsideAnyFileCallLeavesTheOldFileOrTheNew) {
+    const FolderState seed = Seed(2024, 5, 7);
+    HostKillProgram();
+    WorkInProgramFolder();
+    std::string pass, why;
+    ASSERT_TRUE(MakePassValue("kagi", 4, "kagi", 4, false, &pass, &why));
+    const auto save = [&pass] {
+        SettingsForm form;
+        std::string reason;
+        ASSERT_EQ(LoadSettingsForm(&form, &reason), FormLoad::Ok);
+        SetFormInt(&form, key::wDsp, 3);
+        SetFormValue(&form, key::fNam, "ＭＳ 明朝");
+        SetFormValue(&form, key::Pass, pass);
+        form.actions.push_back("2\t1080\t\t0\t夕方ですぜ");  // never due in the morning
+        EXPECT_TRUE(SaveSettingsForm(&form, &reason)) << Readable(reason);
+    };
+    Restore(seed);
+    const std::string before = ReadFile("vellumar.ini");
+    HostResetFileFaults();
+    save();
+    const std::string after = ReadFile("vellumar.ini");
+    ASSERT_NE(after, before);
+    const std::vector<std::string> calls = HostFileCallLog();
+    ASSERT_GT(calls.size(), 3u);
+    for (size_t k = 1; k <= calls.size(); ++k) {
+        const bool write = calls[k - 1] == "write";
+        for (int percent : write ? std::vector<int>{0, 50, 90} : std::vector<int>{0}) {
+            SCOPED_TRACE("cut inside call " + std::to_string(k) + " (" + calls[k - 1] + ", " +
+                         std::to_string(percent) + "%)");
+            Restore(seed);
+            HostResetFileFaults();
+            HostCutAtFileCall(k, percent);
+            bool cut = false;
+            try {
+                save();
+            } catch (...) {
+                cut = true;  // the process ended inside the call
+            }
+            HostCloseProgramFiles();
+            HostResetFileFaults();
+            EXPECT_TRUE(cut);
+            const std::string got = ReadFile("vellumar.ini");
+            ASSERT_TRUE(got == before || got == after) << Readable(got);
+            // The next start clears what the cut left and runs on that file.
+            HostSetClock(2024, 5, 8, 9, 0, 0);
+            ASSERT_TRUE(HostStartProgram("-s"));
+            HostSendToMain(WM_ENDSESSION, 1, 0);
+            for (const std::string& name : FolderEntries())
+                EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+            EXPECT_EQ(IniValue("SETTING", "wDsp"), got == after ? std::optional<std::string>("3") : std::nullopt);
+        }
+    }
+}
 
 TEST_F(PowerCutTest, ANewDaysStartCutInsideAnyFileCallLosesNothingButTheRunningMinute) {
     CutEverywhere(2024, 5, 7, 2024, 5, 8);
