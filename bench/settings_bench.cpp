@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bench_folder.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
 #include "core/app_state.h"
 
@@ -65,3 +66,15 @@ void BM_AddSettingIntLastKey(benchmark::State& state) {
 BENCHMARK(BM_AddSettingIntLastKey);
 
 }  // namespace
+
+// The lock every re-read and replace of the file takes, shared with the other program, on its own.
+void BM_SharedLockTakeAndRelease(benchmark::State& state) {
+    PrepareOnce();
+    for (auto _ : state) {
+        FileLockHandle lock = OsOpenFileLock(AppState.SettingsPath);
+        benchmark::DoNotOptimize(OsTakeFileLock(lock, 5000));
+        OsReleaseFileLock(lock);
+        OsCloseFileLock(lock);
+    }
+}
+BENCHMARK(BM_SharedLockTakeAndRelease);

@@ -35,8 +35,11 @@ std::atomic<bool> shortWaits{false};
 // among the program's files; one per real file, so two folders never meet.
 std::string LockFileOf(const std::string& key) {
     const char* tmp = getenv("TMPDIR");
-    std::string folder = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vellumar-locks";
-    mkdir(folder.c_str(), 0777);
+    static const std::string folder = [tmp] {
+        std::string made = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vellumar-locks";
+        mkdir(made.c_str(), 0777);
+        return made;
+    }();
     unsigned long long hash = 14695981039346656037ull;
     for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     char name[32];
