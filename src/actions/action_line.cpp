@@ -13,8 +13,9 @@ constexpr int32_t kMostMinutes = 14'399;
 // The widest due second a list line can carry, "-2147483648": room kept for it.
 constexpr size_t kWidestDue = 11;
 
-std::string Number(const std::string& kept, int32_t value) {
-    if (!kept.empty() && TextToInt(kept.c_str()) == value) return kept;
+// An empty field reads as 0, so it too is kept while the value is 0.
+std::string Number(const std::optional<std::string>& kept, int32_t value) {
+    if (kept && TextToInt(kept->c_str()) == value) return *kept;
     return std::to_string(value);
 }
 

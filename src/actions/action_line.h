@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct ActionLine {
@@ -11,8 +12,9 @@ struct ActionLine {
     int32_t kind = 0;     // ActionKind
     std::string param;    // ParamText
     // The numbers as the file wrote them, so that a line read and written
-    // unchanged keeps its bytes ("05" stays "05").
-    std::string timingText, minutesText, kindText;
+    // unchanged keeps its bytes ("05" stays "05", an empty field stays empty);
+    // none for a line that was never read.
+    std::optional<std::string> timingText, minutesText, kindText;
 };
 
 // The line's five fields; false when it does not have exactly five.

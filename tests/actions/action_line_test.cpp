@@ -26,6 +26,38 @@ TEST(ActionLineTest, LinesTheScheduleReadsComeBackByteForByte) {
     }
 }
 
+TEST(ActionLineTest, EmptyNumberFieldsStayEmpty) {
+    // The schedule reads an empty timing, minutes or kind as 0; the editor
+    // must not write a 0 into a line it was only asked to keep.
+    const char* const lines[] = {
+        "\t\t\t\t",          "\t30\t\t0\thi",       "0\t\t\t0\thi",     "0\t30\t\t\thi",
+        "\t\t月\t\tお昼ですぜ。", "2\t\t1,15\t\t",     "\t5\t\t12\t",       " \t \t\t \tblank",
+    };
+    for (const char* text : lines) {
+        SCOPED_TRACE(Readable(text));
+        ActionLine line;
+        ASSERT_TRUE(ParseActionLine(text, &line));
+        std::string back, why;
+        ASSERT_TRUE(BuildActionLine(line, &back, &why)) << Readable(why);
+        EXPECT_EQ(back, text);
+    }
+}
+
+TEST(ActionLineTest, AnEmptyFieldGivenAValueOrALineNeverReadIsWrittenPlain) {
+    ActionLine line;
+    ASSERT_TRUE(ParseActionLine("\t\t\t\thi", &line));
+    line.minutes = 30;
+    line.kind = 13;
+    std::string back, why;
+    ASSERT_TRUE(BuildActionLine(line, &back, &why)) << Readable(why);
+    EXPECT_EQ(back, "\t30\t\t13\thi");
+
+    ActionLine fresh;
+    fresh.param = "hi";
+    ASSERT_TRUE(BuildActionLine(fresh, &back, &why)) << Readable(why);
+    EXPECT_EQ(back, "0\t0\t\t0\thi");
+}
+
 TEST(ActionLineTest, ANumberChangedIsWrittenPlain) {
     ActionLine line;
     ASSERT_TRUE(ParseActionLine("0\t05\t\t0\thi", &line));
