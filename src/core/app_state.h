@@ -95,6 +95,11 @@ struct AppStateRecord {
     uint32_t RandomSeed;
     // The viewer's check box "グラフ": the report side shows the charts (AVERAGE Graph).
     uint8_t ViewerGraph;
+    // Where the display settings put the status window at start-up: the exit
+    // stores the place (wX, wY) only when the user moved the window from there,
+    // so a place set in setting.exe meanwhile is not overwritten.
+    int32_t PlacedLeft;
+    int32_t PlacedTop;
 };
 
 extern AppStateRecord AppState;

@@ -14,12 +14,16 @@ namespace {
 constexpr uint32_t kWakeDisplay = ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED;
 
 // What the user left: where the window stands, and which state of the tray toggle.
+// A window still where it was put leaves the file's place alone: setting.exe
+// may have stored another one for the next start while the program ran.
 void SaveWindowState() {
     if (AppState.DragToMove) {
         OsRect r{};
-        OsGetWindowRect(AppState.MainWindow, &r);
-        WriteSettingInt(SETTING, key::wX, r.left);
-        WriteSettingInt(SETTING, key::wY, r.top);
+        const bool known = OsGetWindowRect(AppState.MainWindow, &r);
+        if (known && (r.left != AppState.PlacedLeft || r.top != AppState.PlacedTop)) {
+            WriteSettingInt(SETTING, key::wX, r.left);
+            WriteSettingInt(SETTING, key::wY, r.top);
+        }
     }
     const int32_t mode = ReadSettingInt(SETTING, key::wTsk, 0);
     const bool visible = OsIsWindowVisible(AppState.MainWindow);
@@ -28,6 +32,13 @@ void SaveWindowState() {
 }
 
 }  // namespace
+
+void RememberWindowPlace() {
+    OsRect r{};
+    OsGetWindowRect(AppState.MainWindow, &r);
+    AppState.PlacedLeft = r.left;
+    AppState.PlacedTop = r.top;
+}
 
 void EndPeriod(uint8_t reason) {
     if (reason >= 10 && reason <= 21) OsKillTimer(AppState.MainWindow, 0);

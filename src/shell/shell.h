@@ -46,6 +46,8 @@ void FormatStatusText(int layout, int32_t period, int32_t elapsed, int32_t total
 void ShowStatusBox();
 
 // Pause, resume and end of a period.
+// Notes where the status window stands once the display settings placed it.
+void RememberWindowPlace();
 void EndPeriod(uint8_t reason);
 void ResumePeriod();
 void OnPowerEvent(uintptr_t event);

@@ -89,6 +89,7 @@ void StartUpOnce(const SYSTEMTIME& now) {
     PrepareTrayIcon("");
     LoadStartFlags();
     ShowWindowOrIcon(ApplyDisplaySettings());
+    RememberWindowPlace();
     SeedRandom();
 }
 

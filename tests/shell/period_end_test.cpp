@@ -1,7 +1,9 @@
 // Pause, resume and end of a period: suspend, the screen saver, the session's end and the exit command.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -263,5 +265,51 @@ TEST_F(PauseTest, TheSessionEndStoresTheWindowStateToo) {
     EXPECT_EQ(IniValue("SETTING", "wX"), "-20");
     EXPECT_EQ(IniValue("SETTING", "wY"), "7");
 }
+
+// setting.exe stores a new place while the program runs: an exit with the
+// window where it was put must leave that place for the next start.
+struct PlaceCase {
+    const char* name;
+    bool sessionEnd;  // else the menu's exit
+    bool moved;
+    const char *wX, *wY;  // after the exit
+};
+
+class PlaceSetMeanwhileTest : public PauseTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(PlaceSetMeanwhileTest, OnlyAMovedWindowStoresItsPlace) {
+    const PlaceCase& c = GetParam();
+    Start({"wMov=1", "wTsk=2", "wX=5", "wY=6"});
+    HostRunSeconds(90);  // a checkpoint in between
+    std::string ini = ReadFile("vellumar.ini");
+    for (const auto& [from, to] : {std::pair{"wX=5\r\n", "wX=右\r\n"}, std::pair{"wY=6\r\n", "wY=300\r\n"}}) {
+        const size_t at = ini.find(from);
+        ASSERT_NE(at, std::string::npos) << Readable(ini);
+        ini.replace(at, std::strlen(from), to);
+    }
+    WriteFile("vellumar.ini", ini);  // another program's save
+    if (c.moved) OsSetWindowPos(Main(), nullptr, 640, 480, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    if (c.sessionEnd) {
+        HostSendToMain(WM_ENDSESSION, 1, 0);
+    } else {
+        HostQueueAnswer(IDYES);
+        HostSendToMain(WM_COMMAND, 1011, 0);
+    }
+    ASSERT_FALSE(HostProgramRunning());
+    EXPECT_EQ(IniValue("SETTING", "wX"), c.wX);
+    EXPECT_EQ(IniValue("SETTING", "wY"), c.wY);
+
+    ASSERT_TRUE(HostStartProgram("-s"));
+    const HostWindowView shown = HostFindWindow("NORMAL0");
+    EXPECT_EQ(shown.x, c.moved ? 640 : HostWorkArea().right - shown.w);
+    EXPECT_EQ(shown.y, c.moved ? 480 : 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlaceSetMeanwhileTest,
+                         ::testing::Values(PlaceCase{"ExitNotMoved", false, false, "右", "300"},
+                                           PlaceCase{"SessionEndNotMoved", true, false, "右", "300"},
+                                           PlaceCase{"ExitMoved", false, true, "640", "480"},
+                                           PlaceCase{"SessionEndMoved", true, true, "640", "480"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
