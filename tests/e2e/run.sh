@@ -24,7 +24,7 @@ ALL_CASES=(no_settings ver_30500 ver_30700 first_run second_instance status_text
            menu_entries help_page daily_report month_archive held_settings
            schedule_message schedule_run schedule_colours crypto_vectors viewer viewer_big_log
            setting_pages setting_password_release setting_from_menu setting_other_version setting_held
-           setting_refusals
+           setting_refusals setting_while_running
            schedule_key schedule_capture restriction_release schedule_shutdown restriction_poweroff)
 
 if [ "${1:-}" = "--list" ]; then
@@ -1280,6 +1280,39 @@ case_setting_held() {
   expect_msgbox "$CAPTION" '設定ファイルが読めませんぜ、ダンナ。ほかのプログラムが開いてねぇか確かめて、開き直してくだせぇ。このままでは保存しやせん。' "$SETTING_PID" || return 1
   press_ok "$CAPTION"
   cancel_and_expect_file "$before"
+}
+
+# setting.exe saves a new width again and again (適用) while the running vellumar.exe stores its
+# checkpoints: afterwards the file holds the last width saved and the program's latest checkpoint,
+# and the program's end keeps the width too.
+case_setting_while_running() {
+  write_ini '[SETTING]' 'Ver=30600' 'wW=128'
+  start_program -s
+  wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
+  local program=$LAST_PID first_end end width i
+  wait_ini AVERAGE BuLog 10 || return 1
+  first_end=$(expect_ini_number AVERAGE EndFt) || return 1
+  start_setting
+  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  # Past the program's first minute: at least one checkpoint lands among the saves.
+  for i in $(seq 1 26); do
+    width=$((100 + i))
+    probe settext "$SETTING_TITLE" 1103 "$width" >>"$LOG" || { fail "no width field"; return 1; }
+    probe post "$SETTING_TITLE" 0x0111 12 0 >>"$LOG"   # 適用
+    sleep 3
+    [ "$(ini_get SETTING wW)" = "$width" ] || { fail "save $i: wW is "$(ini_get SETTING wW)", not $width"; return 1; }
+  done
+  end=$(expect_ini_number AVERAGE EndFt) || return 1
+  [ "$end" -ge $((first_end + 59)) ] || { fail "no checkpoint was kept: EndFt $first_end, then $end"; return 1; }
+  ini_get AVERAGE BuLog >/dev/null || { fail "a save took the checkpoint away"; return 1; }
+  probe press "$SETTING_TITLE" 1 5 >>"$LOG"           # OK
+  expect_exit "$SETTING_PID" 20 || return 1
+  timeout 15 wine "$PROBE" send NORMAL0 0x0016 1 0 >>"$LOG" 2>&1  # WM_ENDSESSION: the period ends
+  expect_exit "$program" 20 || return 1
+  expect_ini SETTING wW "$width" || return 1
+  [[ $(log_text | tail -n 1) =~ ^\ ?[0-9]+:[0-9]{2}:[0-9]{2}\ -\ +[0-9]+:[0-9]{2}:[0-9]{2}\ +0:0[1-9]:[0-9]{2}\  ]] ||
+    { fail "the last log line is \"$(log_text | tail -n 1)\""; return 1; }
+  if ini_get AVERAGE BuLog >/dev/null; then fail "the checkpoint outlived the end"; return 1; fi
 }
 
 run_case() {
