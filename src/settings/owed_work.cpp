@@ -2,13 +2,13 @@
 #include "settings/owed_work.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "core/app_state.h"
 #include "core/notice.h"
 #include "platform/platform.h"
 #include "platform/winconst.h"
+#include "settings/owed_work_record.h"
 #include "settings/safe_file.h"
 #include "settings/settings.h"
 
@@ -29,16 +29,8 @@ OwedWork pending;
 // next record (valid while AppState.OwedWorkFailed is set).
 std::string leftover;
 
-// A record's numbers and texts are kept as "NUMBER TEXT".
-struct LogStep {
-    int64_t offset = -1;  // where the text begins in log.txt; -1 unknown: at its end
-    std::string text;
-};
-struct ArchiveStep {
-    int64_t archiveSize = -1;  // the archive's size before, -1 when there was none
-    int64_t logSize = -1;      // log.txt's size once its text is in, -1 unknown
-    std::string name;
-};
+using LogStep = OwedLogStep;
+using ArchiveStep = OwedArchiveStep;
 
 OwedWork& Pending() {
     if (pending.transaction != SettingsTransactionNumber()) {
@@ -46,13 +38,6 @@ OwedWork& Pending() {
         pending.transaction = SettingsTransactionNumber();
     }
     return pending;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 // Whether a file is there, asked twice: a look-up that failed is not taken for "no such file".
@@ -234,51 +219,6 @@ bool InstallReport(const std::string& source, const std::string& target, bool dr
 
 // ---- the record ------------------------------------------------------------
 
-std::string NumberAndText(int64_t number, const std::string& text) {
-    char head[32];
-    std::snprintf(head, sizeof head, "%lld ", static_cast<long long>(number));
-    return head + EscapeOwedText(text);
-}
-
-bool SplitNumber(const std::string& value, int64_t* number, std::string* rest) {
-    const size_t blank = value.find(' ');
-    const std::string head = value.substr(0, blank);
-    if (head.empty()) return false;
-    char* end = nullptr;
-    *number = std::strtoll(head.c_str(), &end, 10);
-    if (end == nullptr || *end != '\0') return false;
-    *rest = blank == std::string::npos ? std::string() : value.substr(blank + 1);
-    return true;
-}
-
-bool ReadLogStep(const char* key, LogStep* step) {
-    std::string value, text;
-    if (!ReadSettingValue(AVERAGE, key, &value, nullptr)) return false;
-    if (!SplitNumber(value, &step->offset, &text)) return false;
-    step->text = UnescapeOwedText(text);
-    return true;
-}
-
-bool ReadArchiveStep(ArchiveStep* step) {
-    std::string value, rest, name;
-    if (!ReadSettingValue(AVERAGE, key::OwArc, &value, nullptr)) return false;
-    if (!SplitNumber(value, &step->archiveSize, &rest) || !SplitNumber(rest, &step->logSize, &name)) return false;
-    step->name = UnescapeOwedText(name);
-    return !step->name.empty();
-}
-
-bool ReadReportStep(std::string* source, std::string* target, bool* drop) {
-    std::string value;
-    if (!ReadSettingValue(AVERAGE, key::OwAvr, &value, nullptr)) return false;
-    const size_t first = value.find('|');
-    const size_t second = first == std::string::npos ? first : value.find('|', first + 1);
-    if (second == std::string::npos) return false;
-    *source = value.substr(0, first);
-    *target = value.substr(first + 1, second - first - 1);
-    *drop = value.substr(second + 1) == "1";
-    return !target->empty();
-}
-
 // The record of the pending work, as changes of the open transaction, with
 // the sizes it rests on measured now.
 void RecordPending(OwedWork& work, LogStep* logStep, ArchiveStep* archiveStep) {
@@ -288,7 +228,7 @@ void RecordPending(OwedWork& work, LogStep* logStep, ArchiveStep* archiveStep) {
         logStep->offset = logSize >= 0 ? logSize : Exists(kLogFile) ? -1 : 0;
     }
     if (logStep->text.empty()) DeleteSettingKey(AVERAGE, key::OwLog);
-    else WriteSettingText(AVERAGE, key::OwLog, NumberAndText(logStep->offset, logStep->text).c_str());
+    else WriteSettingText(AVERAGE, key::OwLog, OwedLogStepValue(logStep->offset, logStep->text).c_str());
 
     if (work.archive.empty()) {
         DeleteSettingKey(AVERAGE, key::OwArc);
@@ -297,12 +237,9 @@ void RecordPending(OwedWork& work, LogStep* logStep, ArchiveStep* archiveStep) {
         archiveStep->name = work.archive;
         archiveStep->archiveSize = SizeOf(work.archive.c_str());
         archiveStep->logSize = logStep->offset >= 0 ? logStep->offset + static_cast<int64_t>(logStep->text.size()) : -1;
-        char head[64];
-        std::snprintf(head, sizeof head, "%lld %lld ", static_cast<long long>(archiveStep->archiveSize),
-                      static_cast<long long>(archiveStep->logSize));
-        WriteSettingText(AVERAGE, key::OwArc, (head + EscapeOwedText(work.archive)).c_str());
+        WriteSettingText(AVERAGE, key::OwArc, OwedArchiveStepValue(*archiveStep).c_str());
         if (work.newLogText.empty()) DeleteSettingKey(AVERAGE, key::OwNew);
-        else WriteSettingText(AVERAGE, key::OwNew, NumberAndText(0, work.newLogText).c_str());
+        else WriteSettingText(AVERAGE, key::OwNew, OwedLogStepValue(0, work.newLogText).c_str());
     }
 
     if (work.reportTarget.empty()) {
@@ -354,38 +291,6 @@ void DoLogSteps(const LogStep& first, const ArchiveStep* archive, const std::str
 
 }  // namespace
 
-std::string EscapeOwedText(const std::string& text) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() + 16);
-    for (const char c : text) {
-        const unsigned char b = static_cast<unsigned char>(c);
-        // Trail bytes of double-byte characters are 0x40 and above: never escaped by mistake.
-        if (b <= 0x20 || b == '%' || b == 0x7F) {
-            out += '%';
-            out += kHex[b >> 4];
-            out += kHex[b & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::string UnescapeOwedText(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 void OweLogText(const std::string& text) {
     OwedWork& work = Pending();
     if (work.archive.empty()) work.logText += text;
@@ -394,7 +299,9 @@ void OweLogText(const std::string& text) {
 
 void OweLogArchive(const char* archiveName) {
     OwedWork& work = Pending();
-    if (work.archive.empty() && archiveName != nullptr) work.archive = archiveName;
+    // Only a name the redo would take: a month read from a damaged file makes no archive.
+    const std::string name = archiveName != nullptr ? OwnFileName(archiveName, OwnFile::LogArchive) : "";
+    if (work.archive.empty() && !name.empty()) work.archive = name;
 }
 
 bool OweReport(const std::string& text) {
@@ -425,9 +332,11 @@ bool OweReport(const std::string& text) {
 
 void OweReportArchive(const char* archiveName) {
     OwedWork& work = Pending();
-    if (archiveName == nullptr) return;
+    // A name the redo would not take is no archive: the report stays average.txt.
+    const std::string name = archiveName != nullptr ? OwnFileName(archiveName, OwnFile::ReportArchive) : "";
+    if (name.empty()) return;
     if (work.reportSource.empty()) work.reportSource = kReportFile;  // no new report: the last one is archived
-    work.reportTarget = archiveName;
+    work.reportTarget = name;
     work.dropReport = true;
 }
 
@@ -463,21 +372,32 @@ void RedoOwedWork() {
     pending = OwedWork{};
     leftover.clear();
     AppState.OwedWorkFailed = 0;
+    // What the record holds is data: a step that names a file the program does
+    // not make, or numbers it never writes, is dropped and never acted on.
     LogStep first;
-    const bool logOwed = ReadLogStep(key::OwLog, &first);
+    const StepRead log = ReadOwedLogStep(key::OwLog, &first);
     ArchiveStep archive;
-    const bool archiveOwed = ReadArchiveStep(&archive);
+    StepRead archived = ReadOwedArchiveStep(&archive);
+    OwedReportStep report;
+    const StepRead reported = ReadOwedReportStep(&report);
+    if (log == StepRead::Unreadable || archived == StepRead::Unreadable || reported == StepRead::Unreadable)
+        return;  // nothing is decided on a file that could not be read
+    if (log != StepRead::Usable) first = LogStep{};
+    // The archive's sizes rest on the log text's: a record where they disagree,
+    // or whose log text is dropped, is not one of ours.
+    const int64_t logSize = first.offset >= 0 ? first.offset + static_cast<int64_t>(first.text.size()) : -1;
+    if (archived == StepRead::Usable &&
+        (log == StepRead::Dropped || (log == StepRead::Usable && archive.logSize != logSize)))
+        archived = StepRead::Dropped;
+    const bool archiveOwed = archived == StepRead::Usable;
     LogStep fresh;
-    const bool freshOwed = archiveOwed && ReadLogStep(key::OwNew, &fresh);
-    if (!logOwed) first = LogStep{};
+    const bool freshOwed = archiveOwed && ReadOwedLogStep(key::OwNew, &fresh) == StepRead::Usable;
     if (archiveOwed) RemoveLeftoverTemporaries(archive.name.c_str());
-    if (logOwed || archiveOwed) {
+    if (log == StepRead::Usable || archiveOwed) {
         const bool archiveDone = archiveOwed && ArchiveDone(archive);
         DoLogSteps(first, archiveOwed ? &archive : nullptr, freshOwed ? fresh.text : std::string(), archiveDone);
     }
-    std::string source, target;
-    bool drop = false;
-    if (ReadReportStep(&source, &target, &drop)) InstallReport(source, target, drop);
+    if (reported == StepRead::Usable) InstallReport(report.source, report.target, report.drop);
     else OsDeleteFile(kStagedReportFile);  // staged by a start that was cut before its commit
     // The record is cleared by the start's own commit.
 }

@@ -93,6 +93,7 @@ struct MonthCase {
     std::vector<std::string> keys;  // AVERAGE
     int year, month, day;           // now
     const char* archive;            // nullptr: none
+    int changed;                    // what ArchiveLogMonth gives
 };
 
 class MonthTest : public ArchiveTest, public ::testing::WithParamInterface<MonthCase> {};
@@ -104,7 +105,7 @@ TEST_P(MonthTest, ArchivesWhenTheMonthOrTheYearDiffers) {
     WriteSettings(lines);
     WriteFile("log.txt", kOpenLine);
 
-    EXPECT_EQ(ArchiveLogMonth(Local(c.year, c.month, c.day)), c.archive ? 1 : 0);
+    EXPECT_EQ(ArchiveLogMonth(Local(c.year, c.month, c.day)), c.changed);
 
     const std::string closed = std::string(kOpenLine) + "\r\n1  /  0:01:00";
     if (c.archive) {
@@ -118,21 +119,19 @@ TEST_P(MonthTest, ArchivesWhenTheMonthOrTheYearDiffers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Months, MonthTest,
-    ::testing::Values(MonthCase{"SameMonth", {"Yar=2024", "Mnt=5"}, 2024, 5, 31, nullptr},
-                      MonthCase{"NextMonth", {"Yar=2024", "Mnt=5"}, 2024, 6, 1, "log_2405.txt"},
-                      MonthCase{"NextYear", {"Yar=2024", "Mnt=12"}, 2025, 1, 1, "log_2412.txt"},
-                      MonthCase{"ClockSetBackAMonth", {"Yar=2024", "Mnt=6"}, 2024, 5, 20, "log_2406.txt"},
-                      MonthCase{"SameMonthOfAnotherYear", {"Yar=2023", "Mnt=6"}, 2024, 6, 10, "log_2306.txt"},
-                      MonthCase{"ClockSetBackAYear", {"Yar=2025", "Mnt=5"}, 2024, 5, 10, "log_2505.txt"},
-                      MonthCase{"NoMonthKeys", {}, 2024, 5, 10, "log_-200000.txt"},
-                      MonthCase{"AYearBeyondTwoDigits", {"Yar=2100", "Mnt=7"}, 2024, 5, 10, "log_10007.txt"},
+    ::testing::Values(MonthCase{"SameMonth", {"Yar=2024", "Mnt=5"}, 2024, 5, 31, nullptr, 0},
+                      MonthCase{"NextMonth", {"Yar=2024", "Mnt=5"}, 2024, 6, 1, "log_2405.txt", 1},
+                      MonthCase{"NextYear", {"Yar=2024", "Mnt=12"}, 2025, 1, 1, "log_2412.txt", 1},
+                      MonthCase{"ClockSetBackAMonth", {"Yar=2024", "Mnt=6"}, 2024, 5, 20, "log_2406.txt", 1},
+                      MonthCase{"SameMonthOfAnotherYear", {"Yar=2023", "Mnt=6"}, 2024, 6, 10, "log_2306.txt", 1},
+                      MonthCase{"ClockSetBackAYear", {"Yar=2025", "Mnt=5"}, 2024, 5, 10, "log_2505.txt", 1},
+                      // A month that no archive name of ours can carry (a damaged file): the
+                      // month changes, and the log goes on in log.txt as after a refused move.
+                      MonthCase{"NoMonthKeys", {}, 2024, 5, 10, nullptr, 1},
+                      MonthCase{"AYearBeyondTwoDigits", {"Yar=2100", "Mnt=7"}, 2024, 5, 10, nullptr, 1},
+                      MonthCase{"AMonthBeyondTwelve", {"Yar=2024", "Mnt=13"}, 2024, 5, 10, nullptr, 1},
                       // Garbage saturates when read; the two-digit year then wraps instead of overflowing.
-                      MonthCase{"GarbageYear",
-                                {"Yar=-99999999999", "Mnt=abc"},
-                                2024,
-                                5,
-                                10,
-                                "log_214748164800.txt"}),
+                      MonthCase{"GarbageYear", {"Yar=-99999999999", "Mnt=abc"}, 2024, 5, 10, nullptr, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A clock set back can bring a month round again: its archive is kept, and

@@ -324,6 +324,17 @@ TEST_F(ReportTest, ARefusedRenameLeavesTheReportAndStillTakesTheSnapshots) {
     EXPECT_EQ(Avg("mDayB"), 15);
 }
 
+// A month that no archive name of ours can carry (a damaged Yar): the report
+// stays the daily one, and the month changes all the same.
+TEST_F(ReportTest, AMonthWithoutAnArchiveNameLeavesTheReportInAverageTxt) {
+    Seed({{"Start", Stamp(2024, 4, 10, 8, 0, 0)}, {"Yar", 2100}, {"Mnt", 4}, {"Day", 15}});
+    WriteAverageReport(LocalAt(2024, 5, 1), Stamp(2024, 4, 30, 21, 0, 0), 1);
+    EXPECT_EQ(Report().rfind("■計測期間", 0), 0u);
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"average.txt", "vellumar.ini"}));
+    EXPECT_EQ(Avg("Mnt"), 5);
+    EXPECT_EQ(Avg("DayM"), 15);
+}
+
 TEST_F(ReportTest, AReportThatCannotBeCreatedIsLeftOutSilentlyAndTheMonthStillChanges) {
     Seed({{"Start", Stamp(2024, 4, 10, 8, 0, 0)}, {"Yar", 2024}, {"Mnt", 4}, {"Day", 15}});
     WriteFile("average.txt", "yesterday's report");
