@@ -171,6 +171,25 @@ TEST_F(SharedFile, EveryReplaceOfTheFileIsMadeUnderItsLock) {
     EXPECT_EQ(after.renamedOntoUnlocked, before.renamedOntoUnlocked);
 }
 
+// A worker's own transaction, begun and committed while the GUI thread's is
+// open, neither takes that one over nor is undone by its commit.
+TEST_F(SharedFile, AWorkersTransactionLeavesTheGuiThreadsOwnAlone) {
+    PutSettings(kFile);
+    BeginSettingsTransaction();
+    WriteSettingInt(AVERAGE, key::Day, 9);
+    std::thread worker([] {
+        BeginSettingsTransaction();
+        WriteSettingInt(SETTING, key::cTxt, 255);
+        WriteSettingInt(SETTING, key::cBgd, 0);
+        EXPECT_TRUE(CommitSettingsTransaction());
+    });
+    worker.join();
+    EXPECT_TRUE(SettingsTransactionOpen());
+    EXPECT_EQ(ReadSettingInt(AVERAGE, key::Day, 0), 9);
+    EXPECT_TRUE(CommitSettingsTransaction());
+    EXPECT_PRED_FORMAT2(SameBytes, Settings(), "[SETTING]\r\nVer=30600\r\ncTxt=255\r\ncBgd=0\r\n[AVERAGE]\r\nDay=9\r\n");
+}
+
 // The other program holds the lock for longer than a write waits.
 class LockHeld : public SharedFile {
 protected:
