@@ -19,10 +19,13 @@ void RequestRelease() {
         ShowNotice("もう解除パスの入力はできませんぜ。", kNoticeCaption, MB_ICONERROR);
         return;
     }
-    if (OpenPopup(AppState.MainWindow, "Pass") == 1) {
+    const int32_t result = OpenPopup(AppState.MainWindow, "Pass");
+    if (result == 1) {
         ShowNotice("解除しやしたぜ。", kNoticeCaption, MB_ICONINFORMATION);
         return;
     }
+    // The dialog went with the status window, the program ending: no entry was made.
+    if (result == kPopupGone) return;
     // A wrong entry, or the dialog closed without one.
     SetRestrictState(static_cast<uint8_t>(RestrictStateNow() + 1));
     ShowNotice("パスワードが違いますぜ。", kNoticeCaption, MB_ICONERROR);

@@ -2,6 +2,7 @@
 #include "viewer/popup.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/app_state.h"
 #include "platform/winconst.h"
@@ -31,8 +32,47 @@ const PopupKind* KindOf(const char* name) {
     return nullptr;
 }
 
-// The pop-up that ClosePopup ended last: its loop takes the WM_QUIT that follows as its own.
-WindowHandle g_closed = nullptr;
+// A pop-up whose loop runs. Loops nest (the release dialog over the viewer),
+// and every loop takes whatever WM_QUIT comes first, so a quit is only a
+// token: each ClosePopup posts one, and the records say whose it is.
+struct OpenPopupRecord {
+    WindowHandle popup;
+    WindowHandle owner;
+    bool closed;     // ClosePopup ended it with result
+    bool quitTaken;  // the loop of a pop-up over it took its quit: posted again when that loop ends
+    int32_t result;
+};
+std::vector<OpenPopupRecord> g_open;  // outermost first
+
+OpenPopupRecord* RecordOf(WindowHandle popup) {
+    for (OpenPopupRecord& r : g_open)
+        if (r.popup == popup) return &r;
+    return nullptr;
+}
+
+void Forget(WindowHandle popup) {
+    std::erase_if(g_open, [popup](const OpenPopupRecord& r) { return r.popup == popup; });
+}
+
+// The owner takes input again only when no other pop-up over it is still open.
+void ReleaseOwner(WindowHandle owner, WindowHandle closing) {
+    for (const OpenPopupRecord& r : g_open)
+        if (r.popup != closing && r.owner == owner && !r.closed && OsIsWindow(r.popup)) return;
+    if (OsIsWindow(owner)) OsEnableWindow(owner, true);
+}
+
+// A quit that no ClosePopup accounts for is the program's exit: ExitProgram
+// has done its work. Every pop-up closes, innermost first, saving what it
+// keeps, and the process ends here as the main loop would end it, before
+// anything else in the queue (Windows ending the session) can come first.
+[[noreturn]] void EndWithProgram(intptr_t code) {
+    while (!g_open.empty()) {
+        const OpenPopupRecord r = g_open.back();
+        g_open.pop_back();
+        if (OsIsWindow(r.popup)) OsDestroyWindow(r.popup);
+    }
+    OsExitProcess(static_cast<uint32_t>(code));
+}
 
 }  // namespace
 
@@ -43,37 +83,63 @@ int32_t OpenPopup(WindowHandle owner, const char* name) {
                                         CW_USEDEFAULT, kind->width, kind->height, owner, 0);
     if (popup == nullptr) return 0;
     *kind->stored = popup;
+    g_open.push_back({popup, owner, false, false, 0});
+    // However the loop is left (on the host a process also ends by unwinding),
+    // no record outlives it.
+    struct Forgetting {
+        WindowHandle popup;
+        ~Forgetting() { Forget(popup); }
+    } forgetting{popup};
     // Until now the class's default procedure has seen the creation messages.
     OsSetWindowProc(popup, kind->proc);
     OsSendMessage(popup, WM_INITDIALOG, 0, 0);
     OsShowWindow(popup, SW_SHOW);
     OsEnableWindow(owner, false);
 
-    intptr_t code = 0;
     for (;;) {
-        if (!OsPumpDialogMessage(popup, &code)) break;
-        if (!OsIsWindow(popup) && g_closed != popup) {
-            // Gone without ClosePopup (its owner went, say): nothing will end this loop but us.
-            if (OsIsWindow(owner)) OsEnableWindow(owner, true);
-            return 0;
+        intptr_t code = 0;
+        if (OsPumpDialogMessage(popup, &code)) {
+            const OpenPopupRecord* me = RecordOf(popup);
+            if (me && !me->closed && !OsIsWindow(popup)) {
+                // Gone without ClosePopup (its owner went, say): nothing will end this loop but us.
+                ReleaseOwner(owner, popup);
+                return kPopupGone;
+            }
+            continue;
         }
+        OpenPopupRecord* me = RecordOf(popup);
+        if (me && me->closed) {
+            const int32_t result = me->result;
+            // Pop-ups beneath that closed while this one was open: their loops end next.
+            for (OpenPopupRecord& r : g_open)
+                if (r.quitTaken) {
+                    r.quitTaken = false;
+                    OsPostQuitMessage(r.result);
+                }
+            return result;
+        }
+        // The quit of a pop-up beneath, closed while this one stays open.
+        bool beneath = false;
+        for (OpenPopupRecord& r : g_open)
+            if (r.closed && !r.quitTaken) {
+                r.quitTaken = true;
+                beneath = true;
+                break;
+            }
+        if (!beneath) EndWithProgram(code);
     }
-    if (g_closed == popup) {
-        g_closed = nullptr;
-        return static_cast<int32_t>(code);
-    }
-    // A quit for the whole program (an exit while the pop-up is open): the
-    // pop-up closes, saving what it keeps, and the quit goes on to the main
-    // loop, which would otherwise wait for ever.
-    if (OsIsWindow(owner)) OsEnableWindow(owner, true);
-    if (OsIsWindow(popup)) OsDestroyWindow(popup);
-    OsPostQuitMessage(static_cast<int>(code));
-    return 0;
 }
 
 void ClosePopup(WindowHandle popup, int32_t result) {
-    OsEnableWindow(OsGetOwner(popup), true);
-    g_closed = popup;
+    OpenPopupRecord* r = RecordOf(popup);
+    if (r == nullptr || r->closed) {
+        // No loop of ours runs for it: a quit now would end another one.
+        if (OsIsWindow(popup)) OsDestroyWindow(popup);
+        return;
+    }
+    r->closed = true;
+    r->result = result;
+    ReleaseOwner(OsGetOwner(popup), popup);
     OsDestroyWindow(popup);
     OsPostQuitMessage(result);
 }

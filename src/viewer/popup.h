@@ -5,10 +5,17 @@
 
 #include "platform/platform.h"
 
+// What OpenPopup returns for a pop-up that went without closing itself (its
+// owner was destroyed): nothing was chosen in it.
+constexpr int32_t kPopupGone = -1;
+
 // Makes the named pop-up over owner and runs it modally; returns the result
 // that closed it. Any name other than "Log" and "Pass" makes nothing: 0.
+// An exit of the program while it is open does not return: the pop-ups
+// close and the process ends.
 int32_t OpenPopup(WindowHandle owner, const char* name);
-// Re-enables the pop-up's owner, destroys the pop-up and ends its loop with result.
+// Re-enables the pop-up's owner (unless another open pop-up still holds it),
+// destroys the pop-up and ends its loop with result.
 void ClosePopup(WindowHandle popup, int32_t result);
 
 // The procedures the pop-ups run on: the viewer's here, the release dialog's in the restriction room.

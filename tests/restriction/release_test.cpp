@@ -7,6 +7,7 @@
 #include "core/app_state.h"
 #include "log/readable_text.h"
 #include "platform/host/desktop.h"
+#include "platform/winconst.h"
 #include "restriction/password.h"
 #include "support/desktop_fixture.h"
 
@@ -130,6 +131,119 @@ TEST_F(ReleaseTest, ADayLimitStillPassedAfterARestartIsInForceAgain) {
         if (e.fields[0] == "使用制限") warnings.push_back(Readable(e.fields[1]));
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_EQ(Answers(), (std::vector<std::string>{kReleased, kReleased}));
+}
+
+// ---- ends of the program while the dialog waits ----------------------------------
+
+class ReleaseOpenTest : public ReleaseTest {
+protected:
+    // The restriction in force and the dialog open over the status window.
+    void OpenDialog() {
+        Settings("secret");
+        HostSetUserName("taro");
+        ASSERT_TRUE(HostStartProgram("-s"));
+        HostRunSeconds(60);  // in force at 09:06:02
+        HostSendToMain(WM_RBUTTONDOWN, 2, (5 << 16) | 5);
+        ASSERT_TRUE(OsIsWindowVisible(AppState.ReleaseDialogWindow));
+        ASSERT_EQ(AppState.RestrictState, 1);
+    }
+    // The period's line, as the log holds it after the end.
+    std::string LastLine() const {
+        const std::string log = ReadFile("log.txt");
+        const size_t at = log.rfind("\r\n");
+        return Readable(at == std::string::npos ? log : log.substr(at + 2));
+    }
+    static void Enter(const char* typed) {
+        OsSetDlgItemText(AppState.ReleaseDialogWindow, 1004, typed);
+        HostDeliver(AppState.ReleaseDialogWindow, WM_COMMAND, 1007, 0);
+    }
+};
+
+struct OpenDialogEnd {
+    const char* name;
+    void (*end)();
+    const char* line;  // the period's line in the log
+};
+
+class ReleaseOpenEndTest : public ReleaseOpenTest, public ::testing::WithParamInterface<OpenDialogEnd> {};
+
+// However the program ends under the open dialog, no entry was made: no
+// chance used, no wrong-password box, and the program ends by itself.
+TEST_P(ReleaseOpenEndTest, IsNoWrongEntryAndTheProgramEndsItself) {
+    OpenDialog();
+    GetParam().end();
+    EXPECT_FALSE(HostProgramRunning());
+    const auto exits = EffectsOf("exit");
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_EQ(exits[0].fields[0], "0");
+    for (const std::string& text : Answers())
+        for (const char* release : {kWrong, kReleased, kNoMore}) EXPECT_NE(text, release);
+    EXPECT_EQ(AppState.RestrictState, 1);
+    EXPECT_EQ(LastLine(), Readable(GetParam().line));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ReleaseOpenEndTest,
+    ::testing::Values(
+        OpenDialogEnd{"SessionEnd",
+                      [] {
+                          HostRunSeconds(20);
+                          HostSendToMain(WM_ENDSESSION, 1, 0);
+                      },
+                      " 9:05:03 -  9:06:23   0:01:20  taro  自動 / 制限"},
+        // At 09:07:01 the forced end asks Windows to power off, which ends the session.
+        OpenDialogEnd{"ForcedPowerOff", [] { HostRunSeconds(60); },
+                      " 9:05:03 -  9:07:01   0:01:58  taro  自動 / 制限"},
+        OpenDialogEnd{"MenusExit",
+                      [] {
+                          HostQueueAnswer(IDYES);
+                          HostSendToMain(WM_COMMAND, 1011, 0);
+                      },
+                      " 9:05:03 -  9:06:03   0:01:00  taro  自動 / 制限"},
+        // The status window closed: the dialog goes with it; the period is not ended on the way.
+        OpenDialogEnd{"StatusWindowClosed", [] { HostSendToMain(WM_CLOSE, 0, 0); }, " 9:05:03 - "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The viewer was open when the restriction came; the dialog opened from the
+// tray over it. Closing the viewer leaves the dialog and its chances alone.
+TEST_F(ReleaseOpenTest, TheViewerClosedUnderTheDialogUsesUpNoChance) {
+    Settings("secret");
+    HostSetUserName("taro");
+    ASSERT_TRUE(HostStartProgram("-s"));
+    HostSendToMain(WM_COMMAND, 1008, 0);
+    const WindowHandle viewer = AppState.ViewerWindow;
+    ASSERT_TRUE(OsIsWindowVisible(viewer));
+    HostRunSeconds(60);  // in force at 09:06:02, the viewer still open
+    ASSERT_EQ(AppState.RestrictState, 1);
+    HostSendToMain(TrayCallbackMessage, 0, WM_RBUTTONDOWN);
+    const WindowHandle dialog = AppState.ReleaseDialogWindow;
+    ASSERT_TRUE(OsIsWindowVisible(dialog));
+
+    HostDeliver(viewer, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(OsIsWindow(viewer));
+    EXPECT_TRUE(OsIsWindowVisible(dialog));
+    EXPECT_FALSE(OsIsWindowEnabled(AppState.MainWindow));  // the dialog still holds it
+    EXPECT_TRUE(Answers().empty()) << Readable(Answers()[0]);
+    EXPECT_EQ(AppState.RestrictState, 1);
+
+    Enter("wrong");  // one entry, one chance
+    EXPECT_FALSE(OsIsWindow(dialog));
+    EXPECT_EQ(Answers(), std::vector<std::string>{kWrong});
+    EXPECT_EQ(AppState.RestrictState, 2);
+    EXPECT_TRUE(OsIsWindowEnabled(AppState.MainWindow));
+
+    // Both loops have ended: the next dialog and its right entry work as ever.
+    HostSendToMain(TrayCallbackMessage, 0, WM_RBUTTONDOWN);
+    ASSERT_TRUE(OsIsWindowVisible(AppState.ReleaseDialogWindow));
+    Enter("secret");
+    EXPECT_EQ(Answers(), (std::vector<std::string>{kWrong, kReleased}));
+    EXPECT_EQ(AppState.RestrictState, 0);
+    HostRunSeconds(60);
+    EXPECT_EQ(PowerOffs(), 0);
+    HostSendToMain(WM_ENDSESSION, 1, 0);
+    EXPECT_FALSE(HostProgramRunning());
+    EXPECT_EQ(HostExitCode(), 0u);
+    EXPECT_EQ(LastLine(), Readable(" 9:05:03 -  9:07:03   0:02:00  taro  自動-解除 / 自動"));
 }
 
 }  // namespace
