@@ -106,7 +106,11 @@ void WriteStartLine(const SYSTEMTIME& now, StartLineKind kind) {
         BuildStartPart(now, kind, LookNow(true), line, sizeof line);
     }
     const bool own = OwnTransaction();
-    OweLogText(line);
+    // A new file's first line has no line break in front: should the file be
+    // there after all (a move given up, a log kept from an earlier install), it
+    // still begins a line of its own.
+    if (kind == NewFile) OweLogLine(line);
+    else OweLogText(line);
     FinishOwn(own);
 }
 

@@ -18,6 +18,7 @@ namespace {
 struct OwedWork {
     uint64_t transaction = 0;  // the transaction it belongs to
     std::string logText;       // appended to log.txt
+    bool logLine = false;      // logText begins a line of its own
     std::string archive;       // log.txt moves there afterwards, if not empty
     std::string newLogText;    // begins the log after the archive
     std::string reportSource;  // a staged report, or average.txt, goes to reportTarget
@@ -28,6 +29,7 @@ OwedWork pending;
 // Log text that could not be written when it was owed; it goes first into the
 // next record (valid while AppState.OwedWorkFailed is set).
 std::string leftover;
+bool leftoverLine = false;  // the leftover begins a line of its own (a new log's text)
 
 using LogStep = OwedLogStep;
 using ArchiveStep = OwedArchiveStep;
@@ -83,6 +85,43 @@ Found Compare(FileHandle file, int64_t offset, int64_t size, const std::string& 
     return look == text.size() && !zeros ? Found::Whole : Found::Piece;
 }
 
+bool EndsLine(const std::string& text) {
+    return text.empty() || text.back() == '\n' || text.back() == '\r';
+}
+
+// Two texts, the second beginning a line of its own.
+std::string JoinLines(const std::string& first, const std::string& second) {
+    return EndsLine(first) ? first + second : first + "\r\n" + second;
+}
+
+// The line break that goes before a text of a line of its own at offset at:
+// none at the start of the file or after a line end. Asked twice before a
+// read that fails is taken for a line left open.
+std::string LineBreakBefore(FileHandle file, int64_t at) {
+    if (at <= 0) return "";
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        char last = 0;
+        size_t done = 0;
+        if (OsSeekTo(file, at - 1) && OsReadFile(file, &last, 1, &done) && done == 1)
+            return last == '\n' || last == '\r' ? "" : "\r\n";
+    }
+    return "\r\n";
+}
+
+// The bytes a merge puts between a file's first at bytes and what follows:
+// 0 or 2 (a line break); -1 when the file cannot be read there.
+int64_t JoinLengthAt(const char* path, int64_t at) {
+    if (at <= 0) return 0;
+    FileHandle file = OsCreateFile(path, kFileRead, kShareRead | kShareWrite | kShareDelete, kOpenExisting);
+    if (file == nullptr) return -1;
+    char last = 0;
+    size_t done = 0;
+    const bool read = OsSeekTo(file, at - 1) && OsReadFile(file, &last, 1, &done) && done == 1;
+    OsCloseFile(file);
+    if (!read) return -1;
+    return last == '\n' || last == '\r' ? 0 : 2;
+}
+
 // Writes text at writeAt and ends the file there, so that no piece of an
 // earlier try stays behind it. A write that fails is tried again; one that
 // never succeeds is taken back, and the user is told.
@@ -100,7 +139,9 @@ bool WriteAt(FileHandle file, int64_t writeAt, const std::string& text, bool tel
 }
 
 // Appends text to the file at offset, once: text found whole there is not
-// written again, and a piece of it that a cut left is written over.
+// written again, and a piece of it that a cut left is written over. A text of
+// a line of its own gets the line break its place needs, decided by the bytes
+// before that place, which a redo finds as they were.
 bool AppendOnce(const char* path, const LogStep& step) {
     if (step.text.empty()) return true;
     FileHandle file = OpenForAppend(path);
@@ -109,16 +150,20 @@ bool AppendOnce(const char* path, const LogStep& step) {
     int64_t size = -1;
     for (int attempt = 1; size < 0 && attempt <= 3; ++attempt) size = OsGetFileSize(file);
     if (size >= 0) {
+        const auto placed = [&](int64_t at) { return (step.ownLine ? LineBreakBefore(file, at) : "") + step.text; };
         int64_t writeAt = size;  // text of its own after the offset, or no offset: add at the end
+        std::string text;
         if (step.offset >= 0 && step.offset < size) {
-            const Found found = Compare(file, step.offset, size, step.text);
+            text = placed(step.offset);
+            const Found found = Compare(file, step.offset, size, text);
             if (found == Found::Whole) writeAt = -1;
             else if (found == Found::Piece) writeAt = step.offset;
         } else if (step.offset < 0 && size >= static_cast<int64_t>(step.text.size())) {
             if (Compare(file, size - static_cast<int64_t>(step.text.size()), size, step.text) == Found::Whole)
                 writeAt = -1;
         }
-        ok = writeAt < 0 || WriteAt(file, writeAt, step.text);
+        if (writeAt == size) text = placed(size);
+        ok = writeAt < 0 || WriteAt(file, writeAt, text);
     }
     OsCloseFile(file);
     return ok;
@@ -136,11 +181,14 @@ bool ReadWhole(const char* path, std::string* out) {
     return ReadWholeBytesPatiently(path, *out) == FileRead::Ok;
 }
 
-// Whether log.txt is already in the archive.
+// Whether log.txt is already in the archive: renamed, or added after the
+// archive's bytes (and the line break a merge puts after an open last line).
 bool ArchiveDone(const ArchiveStep& step) {
     const int64_t size = SizeOf(step.name.c_str());
     if (step.archiveSize < 0) return size >= 0 || Exists(step.name.c_str());
-    return step.logSize >= 0 && size == step.archiveSize + step.logSize;
+    if (step.logSize < 0 || size < step.archiveSize + step.logSize) return false;
+    const int64_t join = JoinLengthAt(step.name.c_str(), step.archiveSize);
+    return join >= 0 && size == step.archiveSize + join + step.logSize;
 }
 
 // log.txt into the archive: a rename that never replaces, or, when the name is
@@ -158,10 +206,12 @@ bool MoveIntoArchive(const ArchiveStep& step) {
     }
     std::string archive, log;
     if (!ReadWhole(name, &archive) || !ReadWhole(kLogFile, &log)) return false;
+    // The log begins on a line of its own, not behind the archive's last line.
+    const std::string merged = JoinLines(archive, log);
     // Never rewritten in place: a cut would tear a month's log.
     bool stored = false;
     for (int attempt = 1; !stored; ++attempt) {
-        stored = ReplaceFileSafely(name, archive + log);
+        stored = ReplaceFileSafely(name, merged);
         if (!stored && attempt >= kFileTries) return false;
         if (!stored) OsSleep(kFileRetryMilliseconds);
     }
@@ -227,6 +277,12 @@ void RecordPending(OwedWork& work, LogStep* logStep, ArchiveStep* archiveStep) {
         const int64_t logSize = SizeOf(kLogFile);
         logStep->offset = logSize >= 0 ? logSize : Exists(kLogFile) ? -1 : 0;
     }
+    if (work.logLine && !logStep->text.empty() && logStep->offset != 0) {
+        // The line break goes into the record, so that a redo writes the same
+        // bytes; a log that could not be looked at ends on an open line, as ours do.
+        const int64_t join = logStep->offset > 0 ? JoinLengthAt(kLogFile, logStep->offset) : -1;
+        if (join != 0) logStep->text = "\r\n" + logStep->text;
+    }
     if (logStep->text.empty()) DeleteSettingKey(AVERAGE, key::OwLog);
     else WriteSettingText(AVERAGE, key::OwLog, OwedLogStepValue(logStep->offset, logStep->text).c_str());
 
@@ -250,14 +306,15 @@ void RecordPending(OwedWork& work, LogStep* logStep, ArchiveStep* archiveStep) {
     }
 }
 
-// Whether log.txt holds text whole at offset.
-bool HasTextAt(int64_t offset, const std::string& text) {
+// Whether log.txt holds a text of a line of its own whole at offset.
+bool HasLineAt(int64_t offset, const std::string& text) {
     if (offset < 0 || text.empty()) return false;
     FileHandle file = OsCreateFile(kLogFile, kFileRead, kShareRead, kOpenExisting);
     if (file == nullptr) return false;
     const int64_t size = OsGetFileSize(file);
-    const bool found = size >= offset + static_cast<int64_t>(text.size()) &&
-                       Compare(file, offset, size, text) == Found::Whole;
+    const std::string placed = LineBreakBefore(file, offset) + text;
+    const bool found = size >= offset + static_cast<int64_t>(placed.size()) &&
+                       Compare(file, offset, size, placed) == Found::Whole;
     OsCloseFile(file);
     return found;
 }
@@ -266,24 +323,29 @@ bool HasTextAt(int64_t offset, const std::string& text) {
 // so does everything after it: a month's log is never archived without its
 // last text, and no later text goes before an earlier one. When log.txt cannot
 // be moved into its archive, the new log's text follows in the old file, and a
-// redo knows from it that the move was given up.
+// redo knows from it that the move was given up; it begins a line of its own
+// there. Without an archive (its record was dropped), it follows at the end.
 void DoLogSteps(const LogStep& first, const ArchiveStep* archive, const std::string& newLogText, bool archiveDone) {
     std::string undone;
     bool ok = true;
-    int64_t newLogAt = 0;
+    LogStep fresh{archive != nullptr ? 0 : -1, newLogText, true};
     if (!archiveDone) {
         ok = AppendOnce(kLogFile, first);
         if (!ok) undone = first.text;
         if (ok && archive != nullptr) {
-            const bool givenUp = HasTextAt(archive->logSize, newLogText);
-            if (givenUp || !MoveIntoArchive(*archive)) newLogAt = archive->logSize;
+            const bool givenUp = HasLineAt(archive->logSize, newLogText);
+            if (givenUp || !MoveIntoArchive(*archive)) fresh.offset = archive->logSize;
         }
     } else if (archive != nullptr) {
         RemoveMergedLog(*archive, first.text);
     }
+    leftoverLine = false;
     if (!newLogText.empty()) {
-        if (ok) ok = AppendOnce(kLogFile, LogStep{newLogAt, newLogText});
-        if (!ok) undone += newLogText;
+        if (ok) ok = AppendOnce(kLogFile, fresh);
+        if (!ok) {
+            leftoverLine = undone.empty();
+            undone = JoinLines(undone, newLogText);
+        }
     }
     leftover = undone;
     AppState.OwedWorkFailed = undone.empty() ? 0 : 1;
@@ -295,6 +357,16 @@ void OweLogText(const std::string& text) {
     OwedWork& work = Pending();
     if (work.archive.empty()) work.logText += text;
     else work.newLogText += text;
+}
+
+void OweLogLine(const std::string& text) {
+    OwedWork& work = Pending();
+    if (!work.archive.empty()) {
+        work.newLogText = JoinLines(work.newLogText, text);  // its place in a file is decided where it goes
+        return;
+    }
+    if (work.logText.empty()) work.logLine = true;  // decided by the log's last byte when recorded
+    work.logText = JoinLines(work.logText, text);
 }
 
 void OweLogArchive(const char* archiveName) {
@@ -344,7 +416,10 @@ bool CommitSettingsAndWork(bool checkOff) {
     OwedWork work = Pending();
     pending = OwedWork{};
     // Text still owed from an earlier try goes first, where it belonged.
-    if (AppState.OwedWorkFailed) work.logText = leftover + work.logText;
+    if (AppState.OwedWorkFailed && !leftover.empty()) {
+        work.logText = work.logLine ? JoinLines(leftover, work.logText) : leftover + work.logText;
+        work.logLine = leftoverLine;
+    }
     LogStep logStep;
     ArchiveStep archiveStep;
     RecordPending(work, &logStep, &archiveStep);
@@ -390,12 +465,14 @@ void RedoOwedWork() {
         (log == StepRead::Dropped || (log == StepRead::Usable && archive.logSize != logSize)))
         archived = StepRead::Dropped;
     const bool archiveOwed = archived == StepRead::Usable;
+    // The new log's text goes in even without its archive, as after a move given up.
     LogStep fresh;
-    const bool freshOwed = archiveOwed && ReadOwedLogStep(key::OwNew, &fresh) == StepRead::Usable;
+    const bool freshOwed = archived != StepRead::Absent && ReadOwedLogStep(key::OwNew, &fresh) == StepRead::Usable;
+    if (!freshOwed) fresh = LogStep{};
     if (archiveOwed) RemoveLeftoverTemporaries(archive.name.c_str());
-    if (log == StepRead::Usable || archiveOwed) {
+    if (log == StepRead::Usable || archiveOwed || !fresh.text.empty()) {
         const bool archiveDone = archiveOwed && ArchiveDone(archive);
-        DoLogSteps(first, archiveOwed ? &archive : nullptr, freshOwed ? fresh.text : std::string(), archiveDone);
+        DoLogSteps(first, archiveOwed ? &archive : nullptr, fresh.text, archiveDone);
     }
     if (reported == StepRead::Usable) InstallReport(report.source, report.target, report.drop);
     else OsDeleteFile(kStagedReportFile);  // staged by a start that was cut before its commit

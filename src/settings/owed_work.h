@@ -15,6 +15,10 @@ inline constexpr const char* kStagedReportFile = "average.new";
 // by the staged report (or the report put into its month's archive). Each
 // call belongs to the settings transaction that is open on this thread.
 void OweLogText(const std::string& text);
+// As OweLogText, for a text that begins a line without a line break of its own
+// (a new log's first heading): where the text before it in the log does not
+// end a line, a line break goes first, so that two lines never run together.
+void OweLogLine(const std::string& text);
 // log.txt goes into the archive: renamed, or, when an archive of that name
 // exists already, added to its end. An archive is never replaced.
 void OweLogArchive(const char* archiveName);

@@ -135,17 +135,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A clock set back can bring a month round again: its archive is kept, and
-// the log that belongs to the same month is added to its end.
-TEST_F(ArchiveTest, AnArchiveOfTheSameNameIsAddedToNeverReplaced) {
+// the log that belongs to the same month is added to its end, on a line of
+// its own (the archive's last line, a day summary, is left open as every log's is).
+struct MergeCase {
+    const char* name;
+    const char* archive;
+    const char* between;  // what goes between the archive and the log
+};
+
+class MergeTest : public ArchiveTest, public ::testing::WithParamInterface<MergeCase> {};
+
+TEST_P(MergeTest, AnArchiveOfTheSameNameIsAddedToNeverReplaced) {
+    const MergeCase& c = GetParam();
     LogOfMonth(2024, 5);
     WriteFile("log.txt", kOpenLine);
-    WriteFile("log_2405.txt", "an archive of some other May");
+    WriteFile("log_2405.txt", c.archive);
     EXPECT_EQ(ArchiveLogMonth(Local(2024, 6, 1)), 1);
     EXPECT_EQ(Readable(ReadFile("log_2405.txt")),
-              Readable(std::string("an archive of some other May") + kOpenLine + "\r\n2  /  9:24:57"));
+              Readable(std::string(c.archive) + c.between + kOpenLine + "\r\n2  /  9:24:57"));
     EXPECT_FALSE(FileExists("log.txt"));
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"log_2405.txt", "vellumar.ini"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, MergeTest,
+    ::testing::Values(MergeCase{"LastLineOpen", "2  木\r\n 9:00:00 -  9:10:00   0:10:00  taro\r\n1  /  0:10:00", "\r\n"},
+                      MergeCase{"EndsWithALineBreak", "an archive edited by hand\r\n", ""},
+                      MergeCase{"EndsWithALoneLf", "an archive edited by hand\n", ""},
+                      MergeCase{"Empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ArchiveTest, ARefusedRenameLeavesBothFilesAndStillCountsAsArchived) {
     LogOfMonth(2024, 5);
@@ -214,7 +232,8 @@ TEST_F(MonthChangeTest, WhenTheRenameFailsTheNewFilesStartPartFollowsInTheOldFil
     HostRefuseRenames(true, "V:\\log.txt");
     HostSetClock(2024, 6, 1, 10, 0, 0);
     ASSERT_TRUE(HostStartProgram("-s"));
-    EXPECT_EQ(Readable(ReadFile("log.txt")), Readable(std::string(kMayLog) + "1  土\r\n10:00:00 - "));
+    // The new file's first heading on a line of its own, not behind May's last summary.
+    EXPECT_EQ(Readable(ReadFile("log.txt")), Readable(std::string(kMayLog) + "\r\n1  土\r\n10:00:00 - "));
     EXPECT_FALSE(FileExists("log_2405.txt"));
 }
 

@@ -140,6 +140,7 @@ struct ForgedCase {
     const char* name;
     std::vector<std::string> keys;  // AVERAGE lines beside a valid OwLog ("{root}": the test's real folder)
     bool endWritten;                // the owed end part reaches the log
+    const char* more = "";          // and what follows it in the log before the start's own part
 };
 
 class ForgedTest : public ForgedRecordTest, public ::testing::WithParamInterface<ForgedCase> {};
@@ -173,7 +174,7 @@ TEST_P(ForgedTest, ReachesNoFileButTheProgramsOwn) {
                                                          "x.txt", "x.txt.~4.tmp"}));
     EXPECT_EQ(ReadFile("average.txt"), "yesterday's report");
     EXPECT_EQ(Readable(ReadFile("log.txt")),
-              Readable(kStart + (c.endWritten ? kEnd : "") + "\r\n10:00:00 - "));
+              Readable(kStart + (c.endWritten ? kEnd : "") + c.more + "\r\n10:00:00 - "));
     EXPECT_EQ(IniValue("SETTING", "Ver"), "30600");  // the settings file is still the settings file
     // The start's commit took the record's place.
     EXPECT_EQ(IniValue("AVERAGE", "OwArc"), std::nullopt);
@@ -207,6 +208,11 @@ INSTANTIATE_TEST_SUITE_P(
         ForgedCase{"ArchiveTheLogItself", {Arc("log.txt")}, true},
         ForgedCase{"ArchiveMonthThirteen", {Arc("log_2413.txt")}, true},
         ForgedCase{"ArchiveNoName", {"OwArc=-1 " + kLogSize}, true},
+        // The new log's text stays, as after a move given up, on a line of its own.
+        ForgedCase{"ArchiveForgedBeforeANewLogText",
+                   {Arc("..\\x.txt"), "OwNew=0 " + EscapeOwedText("1  土\r\n 9:00:00 - ")},
+                   true,
+                   "\r\n1  土\r\n 9:00:00 - "},
         // Archive numbers the program never writes.
         ForgedCase{"ArchiveSizeNegative", {"OwArc=-2 " + kLogSize + " log_2405.txt"}, true},
         ForgedCase{"ArchiveSizesHuge", {"OwArc=9223372036854775807 9223372036854775807 log_2405.txt"}, true},

@@ -80,12 +80,12 @@ TEST_F(OwedWorkTest, AnArchiveGivenUpIsNotTakenUpAgainByTheRedo) {
     HostRefuseRenames(false);
     ASSERT_TRUE(IniValue("AVERAGE", "OwArc").has_value());
     EXPECT_EQ(Log(), Readable(std::string("31 金\r\n 9:00:00 -  9:10:00   0:10:00  user\r\n1  /  0:10:00") +
-                              "1  土\r\n 9:00:00 - "));
+                              "\r\n1  土\r\n 9:00:00 - "));
     HostSetClock(2024, 6, 1, 12, 0, 0);
     ASSERT_TRUE(HostStartProgram("-s"));
     EXPECT_FALSE(FileExists("log_2405.txt"));
     EXPECT_EQ(Log(), Readable(std::string("31 金\r\n 9:00:00 -  9:10:00   0:10:00  user\r\n1  /  0:10:00") +
-                              "1  土\r\n 9:00:00 -  9:00:00   0:00:00  user  自動 / 異常\r\n12:00:00 - "));
+                              "\r\n1  土\r\n 9:00:00 -  9:00:00   0:00:00  user  自動 / 異常\r\n12:00:00 - "));
 }
 
 // A start's record stays until the next commit: the first checkpoint clears it.
