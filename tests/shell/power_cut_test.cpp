@@ -163,6 +163,24 @@ protected:
         return Snapshot();
     }
 
+    // Calls body(k, percent) for a cut inside each recorded call k, each write
+    // cut after each of writePercents of its bytes, the folder restored to seed
+    // and the faults cleared first; stops when body returns false.
+    template <typename Body>
+    void ForEachCut(const std::vector<std::string>& calls, const std::vector<int>& writePercents,
+                    const FolderState& seed, Body body) {
+        for (size_t k = 1; k <= calls.size(); ++k) {
+            const bool write = calls[k - 1] == "write";
+            for (int percent : write ? writePercents : std::vector<int>{0}) {
+                SCOPED_TRACE("cut inside call " + std::to_string(k) + " (" + calls[k - 1] + ", " +
+                             std::to_string(percent) + "%)");
+                Restore(seed);
+                HostResetFileFaults();
+                if (!body(k, percent)) return;
+            }
+        }
+    }
+
     // extra: files put beside the seed's, e.g. an archive that the month's takes the name of.
     void CutEverywhere(int py, int pm, int pd, int y, int m, int d,
                        const std::map<std::string, std::string>& extra = {}) {
@@ -182,38 +200,32 @@ protected:
         ASSERT_GT(calls.size(), 20u);
 
         int cuts = 0;
-        for (size_t k = 1; k <= calls.size(); ++k) {
-            const bool write = calls[k - 1] == "write";
-            for (int percent : write ? std::vector<int>{0, 50, 90} : std::vector<int>{0}) {
-                SCOPED_TRACE("cut inside call " + std::to_string(k) + " (" + calls[k - 1] + ", " +
-                             std::to_string(percent) + "%)");
-                Restore(seed);
-                HostResetFileFaults();
-                HostCutAtFileCall(k, percent);
-                Day(y, m, d);
-                ASSERT_FALSE(HostProgramRunning());
-                // When the process ended (time runs on after it, to the end of the day's script).
-                const std::vector<HostEffect> exits = EffectsOf("exit");
-                ASSERT_FALSE(exits.empty());
-                const SYSTEMTIME at = exits.back().when;
-                const int second = at.wMinute * 60 + at.wSecond;
-                Afterwards(y, m, d);
-                const FolderState got = Snapshot();
-                // Cut at second s: the state of a clean stop just before or just after that step.
-                std::vector<const FolderState*> fits;
-                if (second == 0) fits = {&refs[-1], &refs[0]};
-                else if (second == 180) fits = {&refs[180], &whole};
-                else if (refs.count(second) && refs.count(second - 1)) fits = {&refs[second - 1], &refs[second]};
-                ASSERT_FALSE(fits.empty()) << "a file call at second " << second << ", where none was due";
-                bool matched = false;
-                for (const FolderState* f : fits) matched = matched || got == *f;
-                std::string why;
-                for (const FolderState* f : fits) why += "against a fitting state:\n" + Difference(got, *f);
-                EXPECT_TRUE(matched) << "cut at 09:0" << at.wMinute << ":" << at.wSecond << "\n" << why;
-                if (!matched) return;
-                ++cuts;
-            }
-        }
+        ForEachCut(calls, {0, 50, 90}, seed, [&](size_t k, int percent) {
+            HostCutAtFileCall(k, percent);
+            Day(y, m, d);
+            EXPECT_FALSE(HostProgramRunning());
+            // When the process ended (time runs on after it, to the end of the day's script).
+            const std::vector<HostEffect> exits = EffectsOf("exit");
+            EXPECT_FALSE(exits.empty());
+            if (exits.empty()) return false;
+            const SYSTEMTIME at = exits.back().when;
+            const int second = at.wMinute * 60 + at.wSecond;
+            Afterwards(y, m, d);
+            const FolderState got = Snapshot();
+            // Cut at second s: the state of a clean stop just before or just after that step.
+            std::vector<const FolderState*> fits;
+            if (second == 0) fits = {&refs[-1], &refs[0]};
+            else if (second == 180) fits = {&refs[180], &whole};
+            else if (refs.count(second) && refs.count(second - 1)) fits = {&refs[second - 1], &refs[second]};
+            EXPECT_FALSE(fits.empty()) << "a file call at second " << second << ", where none was due";
+            bool matched = false;
+            for (const FolderState* f : fits) matched = matched || got == *f;
+            std::string why;
+            for (const FolderState* f : fits) why += "against a fitting state:\n" + Difference(got, *f);
+            EXPECT_TRUE(matched) << "cut at 09:0" << at.wMinute << ":" << at.wSecond << "\n" << why;
+            if (matched) ++cuts;
+            return matched;
+        });
         EXPECT_GT(cuts, 40);
     }
 
@@ -262,23 +274,18 @@ TEST_F(PowerCutTest, ADayWhoseSettingsFileCannotBeReplacedCutAnywhereLeavesTheFi
     const std::vector<std::string> calls = HostFileCallLog();
     ASSERT_GT(calls.size(), 20u);
     EXPECT_EQ(ReadFile("vellumar.ini"), before);
-    for (size_t k = 1; k <= calls.size(); ++k) {
-        const bool write = calls[k - 1] == "write";
-        for (int percent : write ? std::vector<int>{0, 50} : std::vector<int>{0}) {
-            SCOPED_TRACE("cut inside call " + std::to_string(k) + " (" + calls[k - 1] + ", " +
-                         std::to_string(percent) + "%)");
-            Restore(seed);
-            HostResetFileFaults();
-            HostRefuseRenames(true, "V:\\vellumar.ini");
-            HostCutAtFileCall(k, percent);
-            Day(2024, 5, 8, 70);
-            ASSERT_FALSE(HostProgramRunning());
-            ASSERT_EQ(ReadFile("vellumar.ini"), before);
-            Afterwards(2024, 5, 8);
-            const FolderState got = Snapshot();
-            ASSERT_TRUE(got == nothing) << Difference(got, nothing);
-        }
-    }
+    ForEachCut(calls, {0, 50}, seed, [&](size_t k, int percent) {
+        HostRefuseRenames(true, "V:\\vellumar.ini");
+        HostCutAtFileCall(k, percent);
+        Day(2024, 5, 8, 70);
+        EXPECT_FALSE(HostProgramRunning());
+        const bool untouched = ReadFile("vellumar.ini") == before;
+        EXPECT_TRUE(untouched) << Readable(ReadFile("vellumar.ini"));
+        Afterwards(2024, 5, 8);
+        const FolderState got = Snapshot();
+        EXPECT_TRUE(got == nothing) << Difference(got, nothing);
+        return untouched && got == nothing;
+    });
 }
 
 // setting.exe saves the user's changes (values, a schedule line, the release
@@ -308,34 +315,27 @@ TEST_F(PowerCutTest, ASettingsProgramSaveCutInsideAnyFileCallLeavesTheOldFileOrT
     ASSERT_NE(after, before);
     const std::vector<std::string> calls = HostFileCallLog();
     ASSERT_GT(calls.size(), 3u);
-    for (size_t k = 1; k <= calls.size(); ++k) {
-        const bool write = calls[k - 1] == "write";
-        for (int percent : write ? std::vector<int>{0, 50, 90} : std::vector<int>{0}) {
-            SCOPED_TRACE("cut inside call " + std::to_string(k) + " (" + calls[k - 1] + ", " +
-                         std::to_string(percent) + "%)");
-            Restore(seed);
-            HostResetFileFaults();
-            HostCutAtFileCall(k, percent);
-            bool cut = false;
-            try {
-                save();
-            } catch (...) {
-                cut = true;  // the process ended inside the call
-            }
-            HostCloseProgramFiles();
-            HostResetFileFaults();
-            EXPECT_TRUE(cut);
-            const std::string got = ReadFile("vellumar.ini");
-            ASSERT_TRUE(got == before || got == after) << Readable(got);
-            // The next start clears what the cut left and runs on that file.
-            HostSetClock(2024, 5, 8, 9, 0, 0);
-            ASSERT_TRUE(HostStartProgram("-s"));
-            HostSendToMain(WM_ENDSESSION, 1, 0);
-            for (const std::string& name : FolderEntries())
-                EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
-            EXPECT_EQ(IniValue("SETTING", "wDsp"), got == after ? std::optional<std::string>("3") : std::nullopt);
+    ForEachCut(calls, {0, 50, 90}, seed, [&](size_t k, int percent) {
+        HostCutAtFileCall(k, percent);
+        bool cut = false;
+        try {
+            save();
+        } catch (...) {
+            cut = true;  // the process ended inside the call
         }
-    }
+        HostCloseProgramFiles();
+        HostResetFileFaults();
+        EXPECT_TRUE(cut);
+        const std::string got = ReadFile("vellumar.ini");
+        EXPECT_TRUE(got == before || got == after) << Readable(got);
+        // The next start clears what the cut left and runs on that file.
+        HostSetClock(2024, 5, 8, 9, 0, 0);
+        EXPECT_TRUE(HostStartProgram("-s"));
+        HostSendToMain(WM_ENDSESSION, 1, 0);
+        for (const std::string& name : FolderEntries()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+        EXPECT_EQ(IniValue("SETTING", "wDsp"), got == after ? std::optional<std::string>("3") : std::nullopt);
+        return got == before || got == after;
+    });
 }
 
 TEST_F(PowerCutTest, ANewDaysStartCutInsideAnyFileCallLosesNothingButTheRunningMinute) {
