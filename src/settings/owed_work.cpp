@@ -30,6 +30,9 @@ OwedWork pending;
 // next record (valid while AppState.OwedWorkFailed is set).
 std::string leftover;
 bool leftoverLine = false;  // the leftover begins a line of its own (a new log's text)
+// "Can't Write" is due. It is said once the commit's work is done and its state
+// settled: the box's own message loop runs the tick, whose checkpoints commit too.
+bool tellCantWrite = false;
 
 using LogStep = OwedLogStep;
 using ArchiveStep = OwedArchiveStep;
@@ -125,7 +128,7 @@ int64_t JoinLengthAt(const char* path, int64_t at) {
 // Writes text at writeAt and ends the file there, so that no piece of an
 // earlier try stays behind it. A write that fails is tried again; one that
 // never succeeds is taken back, and the user is told.
-bool WriteAt(FileHandle file, int64_t writeAt, const std::string& text, bool tell = true) {
+bool WriteAt(FileHandle file, int64_t writeAt, const std::string& text) {
     constexpr int kWriteTries = 3;
     for (int attempt = 1; attempt <= kWriteTries; ++attempt) {
         size_t done = 0;
@@ -134,18 +137,23 @@ bool WriteAt(FileHandle file, int64_t writeAt, const std::string& text, bool tel
             return true;
     }
     if (OsSeekTo(file, writeAt)) OsSetEndOfFile(file);
-    if (tell) ShowNotice("Can't Write", "", MB_OK);
+    tellCantWrite = true;
     return false;
 }
 
 // Appends text to the file at offset, once: text found whole there is not
 // written again, and a piece of it that a cut left is written over. A text of
 // a line of its own gets the line break its place needs, decided by the bytes
-// before that place, which a redo finds as they were.
-bool AppendOnce(const char* path, const LogStep& step) {
+// before that place, which a redo finds as they were. A file that cannot be
+// opened even after waiting is said to be unwritable when the text has been
+// waiting already (lasting): one held only for a moment goes unsaid.
+bool AppendOnce(const char* path, const LogStep& step, bool lasting) {
     if (step.text.empty()) return true;
     FileHandle file = OpenForAppend(path);
-    if (file == nullptr) return false;
+    if (file == nullptr) {
+        if (lasting) tellCantWrite = true;
+        return false;
+    }
     bool ok = false;
     int64_t size = -1;
     for (int attempt = 1; size < 0 && attempt <= 3; ++attempt) size = OsGetFileSize(file);
@@ -279,10 +287,13 @@ void RecordPending(OwedWork& work, LogStep* logStep, ArchiveStep* archiveStep) {
     }
     if (work.logLine && !logStep->text.empty() && logStep->offset != 0) {
         // The line break goes into the record, so that a redo writes the same
-        // bytes; a log that could not be looked at ends on an open line, as ours do.
+        // bytes; when the log cannot be looked at now, the write decides it.
         const int64_t join = logStep->offset > 0 ? JoinLengthAt(kLogFile, logStep->offset) : -1;
-        if (join != 0) logStep->text = "\r\n" + logStep->text;
+        if (join == 2) logStep->text = "\r\n" + logStep->text;
+        logStep->ownLine = join < 0;
     }
+    // A log that stays unwritable must not make the settings file grow without end.
+    logStep->text = KeepOwedTextWithinCap(logStep->text);
     if (logStep->text.empty()) DeleteSettingKey(AVERAGE, key::OwLog);
     else WriteSettingText(AVERAGE, key::OwLog, OwedLogStepValue(logStep->offset, logStep->text).c_str());
 
@@ -325,13 +336,16 @@ bool HasLineAt(int64_t offset, const std::string& text) {
 // be moved into its archive, the new log's text follows in the old file, and a
 // redo knows from it that the move was given up; it begins a line of its own
 // there. Without an archive (its record was dropped), it follows at the end.
-void DoLogSteps(const LogStep& first, const ArchiveStep* archive, const std::string& newLogText, bool archiveDone) {
+void DoLogSteps(const LogStep& first, const ArchiveStep* archive, const std::string& newLogText, bool archiveDone,
+                bool lasting) {
     std::string undone;
     bool ok = true;
+    leftoverLine = false;
     LogStep fresh{archive != nullptr ? 0 : -1, newLogText, true};
     if (!archiveDone) {
-        ok = AppendOnce(kLogFile, first);
+        ok = AppendOnce(kLogFile, first, lasting);
         if (!ok) undone = first.text;
+        leftoverLine = !ok && first.ownLine;  // its line break still to be decided
         if (ok && archive != nullptr) {
             const bool givenUp = HasLineAt(archive->logSize, newLogText);
             if (givenUp || !MoveIntoArchive(*archive)) fresh.offset = archive->logSize;
@@ -339,16 +353,21 @@ void DoLogSteps(const LogStep& first, const ArchiveStep* archive, const std::str
     } else if (archive != nullptr) {
         RemoveMergedLog(*archive, first.text);
     }
-    leftoverLine = false;
     if (!newLogText.empty()) {
-        if (ok) ok = AppendOnce(kLogFile, fresh);
+        if (ok) ok = AppendOnce(kLogFile, fresh, lasting);
         if (!ok) {
-            leftoverLine = undone.empty();
+            if (undone.empty()) leftoverLine = true;
             undone = JoinLines(undone, newLogText);
         }
     }
     leftover = undone;
     AppState.OwedWorkFailed = undone.empty() ? 0 : 1;
+}
+
+void TellCantWrite() {
+    if (!tellCantWrite) return;
+    tellCantWrite = false;
+    ShowNoticeOnce("Can't Write", "", MB_OK);  // not again while the last one is up
 }
 
 }  // namespace
@@ -380,20 +399,18 @@ bool OweReport(const std::string& text) {
     OwedWork& work = Pending();
     // Flushed before the commit that owes its install, so that the install can
     // always be finished; a cut before the commit leaves a file the next start removes.
-    bool ok = false, opened = false;
+    bool ok = false;
     for (int attempt = 1; !ok && attempt <= kFileTries; ++attempt) {
         FileHandle file = OsCreateFile(kStagedReportFile, kFileWrite, kShareNone, kCreateAlways);
         if (file == nullptr) {
             if (attempt < kFileTries) OsSleep(kFileRetryMilliseconds);
             continue;
         }
-        opened = true;
-        ok = WriteAt(file, 0, text, false);
+        ok = WriteAt(file, 0, text);  // a file that cannot be made is left out in silence
         OsCloseFile(file);
         if (!ok) break;
     }
     if (!ok) {
-        if (opened) ShowNotice("Can't Write", "", MB_OK);
         OsDeleteFile(kStagedReportFile);
         return false;
     }
@@ -416,7 +433,8 @@ bool CommitSettingsAndWork(bool checkOff) {
     OwedWork work = Pending();
     pending = OwedWork{};
     // Text still owed from an earlier try goes first, where it belonged.
-    if (AppState.OwedWorkFailed && !leftover.empty()) {
+    const bool lasting = AppState.OwedWorkFailed && !leftover.empty();
+    if (lasting) {
         work.logText = work.logLine ? JoinLines(leftover, work.logText) : leftover + work.logText;
         work.logLine = leftoverLine;
     }
@@ -425,9 +443,10 @@ bool CommitSettingsAndWork(bool checkOff) {
     RecordPending(work, &logStep, &archiveStep);
     if (!CommitSettingsTransaction()) {
         if (work.reportSource == kStagedReportFile) OsDeleteFile(kStagedReportFile);
+        TellCantWrite();  // a staged report that could not be written
         return false;
     }
-    DoLogSteps(logStep, work.archive.empty() ? nullptr : &archiveStep, work.newLogText, false);
+    DoLogSteps(logStep, work.archive.empty() ? nullptr : &archiveStep, work.newLogText, false, lasting);
     if (!work.reportTarget.empty()) InstallReport(work.reportSource, work.reportTarget, work.dropReport);
     const bool recorded = !logStep.text.empty() || !work.archive.empty() || !work.reportTarget.empty();
     if (checkOff && recorded && !AppState.OwedWorkFailed) {
@@ -440,12 +459,14 @@ bool CommitSettingsAndWork(bool checkOff) {
         DeleteSettingKey(AVERAGE, key::OwAvr);
         CommitSettingsTransaction();
     }
+    TellCantWrite();
     return true;
 }
 
 void RedoOwedWork() {
     pending = OwedWork{};
     leftover.clear();
+    tellCantWrite = false;  // said, if due, when the start commits
     AppState.OwedWorkFailed = 0;
     // What the record holds is data: a step that names a file the program does
     // not make, or numbers it never writes, is dropped and never acted on.
@@ -472,7 +493,8 @@ void RedoOwedWork() {
     if (archiveOwed) RemoveLeftoverTemporaries(archive.name.c_str());
     if (log == StepRead::Usable || archiveOwed || !fresh.text.empty()) {
         const bool archiveDone = archiveOwed && ArchiveDone(archive);
-        DoLogSteps(first, archiveOwed ? &archive : nullptr, fresh.text, archiveDone);
+        // Owed since the last run: a log that cannot be opened now is said to be unwritable.
+        DoLogSteps(first, archiveOwed ? &archive : nullptr, fresh.text, archiveDone, true);
     }
     if (reported == StepRead::Usable) InstallReport(report.source, report.target, report.drop);
     else OsDeleteFile(kStagedReportFile);  // staged by a start that was cut before its commit

@@ -305,7 +305,7 @@ TEST_F(CheckpointTest, AnEndThatCannotReachTheLogIsKeptAndWrittenAtTheNextStart)
     // owed to the log (the log's length could not be seen: -1, at its end).
     EXPECT_EQ(IniValue("AVERAGE", "BuLog"), std::nullopt);
     EXPECT_EQ(IniValue("AVERAGE", "OwLog"), "-1 %209:15:03%20%20%200:10:00%20%20taro%20%20手動%20/%20手動");
-    EXPECT_EQ(MessageBoxes().size(), 1u);  // only the question: a file that cannot be opened is not reported
+    EXPECT_EQ(MessageBoxes().size(), 1u);  // only the question: a log held once is not reported
 
     HostSetClock(2024, 5, 3, 11, 0, 0);
     ASSERT_TRUE(HostStartProgram("-s"));

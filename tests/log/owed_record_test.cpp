@@ -69,6 +69,57 @@ TEST(OwnFileNameTest, OnlyTheProgramsOwnFilesInItsOwnFolder) {
     EXPECT_EQ(OwnFileName(std::string("average.txt\0", 12), OwnFile::ReportTarget), "");
 }
 
+// ---- the cap on owed log text ----------------------------------------------------------
+
+// Days of exactly 1000 bytes, numbered from first to last (exclusive), each
+// beginning with prefix (its line breaks and heading).
+std::string Days(int first, int last, const std::string& prefix) {
+    std::string text;
+    for (int i = first; i < last; ++i) {
+        const std::string mark = "#" + std::to_string(i) + " ";
+        text += prefix + mark + std::string(1000 - prefix.size() - mark.size(), 'x');
+    }
+    return text;
+}
+
+TEST(OwedTextCapTest, KeepsTheOpenLineAndTheNewestWholeDays) {
+    const std::string heading = "\r\n\r\n7  月\r\n";
+    const std::string dated = "\r\n3  金  ";  // a line with its date: each line may begin a day
+    struct CapCase {
+        const char* name;
+        std::string text, kept;
+    } cases[] = {
+        {"WithinTheCap", "E\r\n1  月\r\n 9:00:00 - ", "E\r\n1  月\r\n 9:00:00 - "},
+        {"AtTheCap", "E" + Days(0, 65, heading) + std::string(535, 'y'), "E" + Days(0, 65, heading) + std::string(535, 'y')},
+        // 70,001 bytes: the newest 65,535 begin inside day 4, so day 5 is the first kept whole.
+        {"OldestDaysGo", "E" + Days(0, 70, heading), "E" + Days(5, 70, heading)},
+        {"DatedLines", " 9:30:00   0:30:00  user" + Days(0, 70, dated), " 9:30:00   0:30:00  user" + Days(5, 70, dated)},
+        {"NoOpenLine", Days(0, 70, heading), Days(5, 70, heading)},
+        {"NoLineBreakAtAll", std::string(70'000, 'x'), ""},
+        // A beginning that long is no end of a line of ours: it goes with the oldest days.
+        {"ABeginningTooLongForALine", std::string(40'000, 'z') + Days(0, 40, heading), Days(0, 40, heading)},
+    };
+    for (const CapCase& c : cases) {
+        const std::string kept = KeepOwedTextWithinCap(c.text);
+        EXPECT_LE(kept.size(), kOwedTextCap) << c.name;
+        EXPECT_EQ(kept.size(), c.kept.size()) << c.name;
+        EXPECT_TRUE(kept == c.kept) << c.name << ": " << Readable(kept.substr(0, 60));
+    }
+}
+
+// Without a day's beginning within reach, whole lines at least.
+TEST(OwedTextCapTest, WithoutADayWithinReachWholeLinesStay) {
+    std::string text = "E\r\n1  月";
+    for (int i = 0; i < 700; ++i) text += "\r\n" + std::string(98, static_cast<char>('a' + i % 26));
+    const std::string kept = KeepOwedTextWithinCap(text);
+    ASSERT_GT(kept.size(), 3u);
+    EXPECT_LE(kept.size(), kOwedTextCap);
+    EXPECT_GT(kept.size(), kOwedTextCap - 100);
+    EXPECT_EQ(kept.substr(0, 3), "E\r\n");
+    const std::string rest = kept.substr(1);
+    EXPECT_EQ(text.compare(text.size() - rest.size(), rest.size(), rest), 0);
+}
+
 // ---- forged records at a start ----------------------------------------------------------
 
 // The program folder is a folder inside the test's own, so that what lies
