@@ -2,6 +2,7 @@
 #include "actions/schedule.h"
 #include "core/app_state.h"
 #include "shell/shell.h"
+#include "stats/stats.h"
 
 namespace {
 
@@ -16,6 +17,11 @@ bool Near(int64_t a, int64_t b) {
 }
 
 }  // namespace
+
+bool CountableClock(const SYSTEMTIME& wall, SecondStamp* stamp) {
+    SecondStamp boundary = 0;
+    return UsableStamp(wall, stamp) && NextDayStart(wall, &boundary);
+}
 
 SecondStamp PeriodNow(SYSTEMTIME* now) {
     OsGetLocalTime(now);
@@ -36,8 +42,9 @@ bool CheckClock() {
     SYSTEMTIME wall;
     OsGetLocalTime(&wall);
     SecondStamp stamp = 0;
-    // A clock that cannot be read is no time to go to: the period counts on by the tick count.
-    if (!UsableStamp(wall, &stamp) || Near(stamp, TickedStamp())) return false;
+    // A clock that cannot be counted from is no time to go to: the period
+    // counts on by the tick count (a new period would begin by it all the same).
+    if (!CountableClock(wall, &stamp) || Near(stamp, TickedStamp())) return false;
     EndPeriod(EndClockChange);
     FreeScheduleList();
     AppState.ClockChanged = 1;

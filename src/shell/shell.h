@@ -57,6 +57,10 @@ void ClearStatusForPause(uint8_t reason);
 // The clock. How far the wall clock may stray from the tick count before it
 // counts as set (a time service's corrections stay well within it).
 constexpr int64_t kClockSlack = 90;
+// A clock reading the statistics can count from: a stamp holds it, and the
+// statistics day it falls in ends inside the stamps' range. On the range's
+// last day (from its last boundary on) a clock is no more use than a dead one.
+bool CountableClock(const SYSTEMTIME& wall, SecondStamp* stamp);
 // Now for the running period, and its stamp: the clock, unless it was set
 // since the period began or cannot be read, in which case the tick count
 // tells how long the period has run. Never before the period's start.

@@ -121,12 +121,15 @@ Begun BeginPeriod(const SYSTEMTIME& wall, uint32_t tick) {
 
     bool clockStart = AppState.ClockChanged != 0;
     SecondStamp stamp = 0;
-    if (!UsableStamp(wall, &stamp)) {
-        // A clock before 2005 or past the stamps' range is no time to count
-        // from: the period begins where the statistics left off.
+    if (!CountableClock(wall, &stamp)) {
+        // A clock before 2005 or past the stamps' last day is no time to count
+        // from: the period begins where the statistics left off, unless they
+        // left off where no day can be closed either (at the range's end).
+        SecondStamp boundary = 0;
         if (next == 0) return Begun::NoClock;
         stamp = lastSeen;
         FromSecondStamp(stamp, &now);
+        if (!NextDayStart(now, &boundary)) return Begun::NoClock;
         clockStart = true;
     }
     const DayState state = DayStateOf(stamp, next, lastSeen);
@@ -231,6 +234,7 @@ bool RetryPendingStart() {
     const int32_t elapsed = AppState.ElapsedSeconds;
     const Begun begun = BeginPeriod(AppState.PendingStart, AppState.PendingStartTick);
     SetElapsedSeconds(elapsed);
+    if (begun == Begun::NoClock) AbandonSettingsTransaction();  // nothing was decided
     if (begun != Begun::Committed) return false;
     AppState.StartPending = 0;
     return true;

@@ -24,7 +24,7 @@ int32_t StatDayStartMinutes() {
     return minutes >= 0 && minutes < 24 * 60 ? minutes : 0;
 }
 
-void PlanNextDayStart(const SYSTEMTIME& now) {
+bool NextDayStart(const SYSTEMTIME& now, SecondStamp* boundary) {
     const int32_t dayStart = StatDayStartMinutes();
     SYSTEMTIME next = now;
     next.wHour = static_cast<uint16_t>(dayStart / 60);
@@ -32,5 +32,12 @@ void PlanNextDayStart(const SYSTEMTIME& now) {
     next.wSecond = 0;
     next.wMilliseconds = 0;
     if (MinutesOfDay(now) >= dayStart) AddDays(&next, 1);
-    WriteSettingInt(AVERAGE, key::NxtDayFt, ToSecondStamp(next));
+    return UsableStamp(next, boundary);
+}
+
+void PlanNextDayStart(const SYSTEMTIME& now) {
+    // A boundary past the stamps' range would be stored wrapped, and every
+    // start would open a new day; a start is only made where it fits.
+    SecondStamp boundary = 0;
+    if (NextDayStart(now, &boundary)) WriteSettingInt(AVERAGE, key::NxtDayFt, boundary);
 }

@@ -34,4 +34,9 @@ void RecordGap(const SYSTEMTIME& now, SecondStamp end);
 void AddCalendarBuckets(SecondStamp stt, SecondStamp end);
 void AddHourBuckets(SecondStamp stt, SecondStamp end);
 void BeginPeriodCounters(const SYSTEMTIME& now, DayState state);
+// The first statistics-day boundary after now, at the day start in force;
+// false when it lies outside the stamps' range, so that no statistics day
+// begun at now could ever be closed.
+bool NextDayStart(const SYSTEMTIME& now, SecondStamp* boundary);
+// Stores that boundary as NxtDayFt; nothing when it does not fit.
 void PlanNextDayStart(const SYSTEMTIME& now);

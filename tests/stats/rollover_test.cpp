@@ -8,6 +8,7 @@
 #include "platform/host/desktop.h"
 #include "platform/winconst.h"
 #include "core/app_state.h"
+#include "stats/stats.h"
 #include "support/desktop_fixture.h"
 
 namespace {
@@ -232,6 +233,45 @@ TEST_F(RolloverTest, GarbageAndExtremeKeysGiveTheArithmeticOnWhatWasRead) {
     EXPECT_EQ(Avg("SpnS"), 0);
     EXPECT_EQ(Avg("TdyUse"), 0);
     EXPECT_EQ(Avg("TdyFrq"), 1);
+}
+
+// ---- the last boundaries of the stamps' range ---------------------------------------
+
+struct BoundaryRow {
+    int year, month, day, hour, minute, second;
+    int32_t dayStart;
+    bool fits;
+    int64_t boundary;
+};
+
+TEST(NextDayStartTest, TheLastBoundariesTheStampsHold) {
+    const BoundaryRow rows[] = {
+        {2073, 1, 18, 23, 59, 59, 0, true, S(2073, 1, 19, 0, 0, 0)},
+        {2073, 1, 19, 0, 0, 0, 0, false, 0},
+        {2073, 1, 19, 3, 14, 7, 0, false, 0},
+        {2073, 1, 19, 3, 13, 59, 194, true, S(2073, 1, 19, 3, 14, 0)},  // 03:14:00, the last one of all
+        {2073, 1, 19, 3, 14, 0, 194, false, 0},
+        {2073, 1, 18, 3, 15, 0, 195, false, 0},  // 03:15 on the last day lies past the range
+        {2073, 1, 18, 3, 14, 59, 195, true, S(2073, 1, 18, 3, 15, 0)},
+        {2074, 1, 19, 3, 14, 7, 0, false, 0},
+        {2024, 5, 3, 9, 0, 0, 240, true, S(2024, 5, 4, 4, 0, 0)},
+    };
+    for (const BoundaryRow& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.year << "-" << r.month << "-" << r.day << " " << r.hour << ":" << r.minute
+                                        << ":" << r.second << " day start " << r.dayStart);
+        ResetAppState();
+        AppState.DayStartMinutes = r.dayStart;
+        SYSTEMTIME now{};
+        now.wYear = static_cast<uint16_t>(r.year);
+        now.wMonth = static_cast<uint16_t>(r.month);
+        now.wDay = static_cast<uint16_t>(r.day);
+        now.wHour = static_cast<uint16_t>(r.hour);
+        now.wMinute = static_cast<uint16_t>(r.minute);
+        now.wSecond = static_cast<uint16_t>(r.second);
+        SecondStamp boundary = -1;
+        EXPECT_EQ(NextDayStart(now, &boundary), r.fits);
+        if (r.fits) EXPECT_EQ(boundary, r.boundary);
+    }
 }
 
 }  // namespace
