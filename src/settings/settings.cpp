@@ -333,6 +333,14 @@ bool SettingsWritesKept() {
     return !kept.empty();
 }
 
+void ResetSettingsStore() {
+    std::lock_guard<std::mutex> hold(settingsLock);
+    kept.clear();
+    writeFailing = false;
+    failureUntold = false;
+    tx = Transaction{};
+}
+
 bool SettingsTransactionCopyDamaged() {
     std::lock_guard<std::mutex> hold(settingsLock);
     if (!InTransaction() || LoadCopy() != FileRead::Ok) return false;

@@ -42,6 +42,10 @@ bool CommitSettingsTransaction(SettingsFailure failure = SettingsFailure::Report
 bool TakeSettingsWriteFailure();
 // Whether changes are waiting in memory for the next write that gets through.
 bool SettingsWritesKept();
+// Forgets what the store holds in memory (kept changes, an untold failure,
+// this thread's transaction): a program's start, where a simulated desktop
+// runs one program after another in one process.
+void ResetSettingsStore();
 // Whether the copy holds zero bytes, which no settings file written as text
 // does: what a power cut on some file systems leaves, or a file that is not ours.
 bool SettingsTransactionCopyDamaged();

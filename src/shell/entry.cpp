@@ -5,6 +5,7 @@
 #include "log/text.h"
 #include "platform/winconst.h"
 #include "core/app_state.h"
+#include "settings/settings.h"
 #include "shell/shell.h"
 
 namespace {
@@ -46,6 +47,7 @@ constexpr uint32_t kClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
 }  // namespace
 
 void ProgramMain() {
+    ResetSettingsStore();
     AppState.StatusFont = MakeStartupFont(FIXED_PITCH | FF_MODERN, "ＭＳ ゴシック");
     AppState.ViewerControlFont = MakeStartupFont(FF_SWISS, "ＭＳ Ｐゴシック");
     AppState.ReleaseDialogFont = MakeStartupFont(FF_SWISS, "ＭＳ Ｐゴシック");

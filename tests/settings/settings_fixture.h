@@ -15,6 +15,7 @@
 
 #include "platform/host/host_files.h"
 #include "core/app_state.h"
+#include "settings/settings.h"
 
 // Bytes as C-escaped ASCII, so that a failing comparison shows CR, LF, tabs and NULs.
 inline std::string Escaped(const std::string& bytes) {
@@ -54,6 +55,7 @@ protected:
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         HostResetFileFaults();
+        ResetSettingsStore();
         HostSetDriveRoot('T', folder_.string());
         UseSettingsPath("T:\\vellumar.ini");
     }

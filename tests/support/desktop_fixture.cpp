@@ -11,6 +11,7 @@
 
 #include "platform/host/host_files.h"
 #include "core/app_state.h"
+#include "settings/settings.h"
 #include "sim/sim.h"
 
 namespace fs = std::filesystem;
@@ -21,6 +22,7 @@ void DesktopTest::SetUp() {
     fs::create_directories(dir_);
     HostResetDesktop();
     HostResetFileFaults();
+    ResetSettingsStore();
     HostSetProgramFolder(dir_.string());
     InstallProgramOnDesktop();
     HostSetClock(2024, 5, 3, 9, 5, 3);
