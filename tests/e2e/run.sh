@@ -27,6 +27,13 @@ ALL_CASES=(no_settings ver_30500 ver_30700 first_run second_instance status_text
            setting_refusals setting_while_running
            schedule_key schedule_capture restriction_release schedule_shutdown restriction_poweroff)
 
+# More cases, a file each group: each defines its case_NAME functions and adds NAME to ALL_CASES.
+for f in "$(dirname "${BASH_SOURCE[0]}")"/cases/*.sh; do
+  [ -f "$f" ] || continue
+  # shellcheck source=/dev/null
+  source "$f"
+done
+
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${ALL_CASES[@]}"
   exit 0
