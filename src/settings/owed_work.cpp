@@ -2,7 +2,6 @@
 #include "settings/owed_work.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "core/app_state.h"
 #include "core/notice.h"
@@ -21,15 +20,17 @@ struct OwedWork {
     bool logLine = false;      // logText begins a line of its own
     std::string archive;       // log.txt moves there afterwards, if not empty
     std::string newLogText;    // begins the log after the archive
-    std::string reportSource;  // a staged report, or average.txt, goes to reportTarget
-    std::string reportTarget;
-    bool dropReport = false;   // no average.txt stays
+    OwedReportStep report;     // a staged report, or average.txt, goes to its place
 };
 OwedWork pending;
 // Log text that could not be written when it was owed; it goes first into the
 // next record (valid while AppState.OwedWorkFailed is set).
 std::string leftover;
 bool leftoverLine = false;  // the leftover begins a line of its own (a new log's text)
+// A staged report whose rename was refused (another program holds average.txt
+// without delete sharing): it stays staged and recorded, and each commit tries
+// again, until a newer report takes its place.
+OwedReportStep waitingReport;
 // "Can't Write" is due. It is said once the commit's work is done and its state
 // settled: the box's own message loop runs the tick, whose checkpoints commit too.
 bool tellCantWrite = false;
@@ -177,10 +178,10 @@ bool AppendOnce(const char* path, const LogStep& step, bool lasting) {
     return ok;
 }
 
-bool DeletePatiently(const char* path) {
+bool DeletePatiently(const char* path, int tries = kFileTries) {
     for (int attempt = 1;; ++attempt) {
         if (OsDeleteFile(path) || !Exists(path)) return true;
-        if (attempt >= kFileTries) return false;
+        if (attempt >= tries) return false;
         OsSleep(kFileRetryMilliseconds);
     }
 }
@@ -240,38 +241,59 @@ void RemoveMergedLog(const ArchiveStep& step, const std::string& logText) {
 }
 
 // Moves source over target, waiting a moment when refused.
-bool MovePatiently(const char* source, const char* target) {
+bool MovePatiently(const char* source, const char* target, int tries = kFileTries) {
     for (int attempt = 1;; ++attempt) {
         if (OsReplaceByRename(source, target)) return true;
-        if (attempt >= kFileTries) return false;
+        if (attempt >= tries) return false;
         OsSleep(kFileRetryMilliseconds);
     }
 }
 
-// The report into its place: a replacing rename. When another program holds
-// average.txt open, its content is rewritten in place, as the daily report
-// always could be; an archive is never rewritten in place: if the report
-// cannot go there, it stays the daily report until the next one.
-bool InstallReport(const std::string& source, const std::string& target, bool drop) {
-    const char* to = target.c_str();
-    bool ok = !source.empty() && source != target && MovePatiently(source.c_str(), to);
-    if (!ok && (source.empty() || source == target || !Exists(source.c_str()))) {
-        // Put in place already, or nothing to put.
-        if (drop && source != kReportFile) DeletePatiently(kReportFile);
-        return true;
+// The report into its place by a replacing rename; nothing is ever rewritten
+// in place, which a cut would leave torn. False when it waits: average.txt
+// refused the rename (another program holds it without delete sharing), so
+// the staged report and its record stay for the next commit or start. A
+// refused archive takes the report as average.txt instead.
+bool InstallReport(const OwedReportStep& step, bool patient) {
+    const int tries = patient ? kFileTries : 1;
+    if (step.source == kStagedReportFile) {
+        if (!Exists(kStagedReportFile)) return true;  // put in place before a cut
+        if (step.target != kReportFile) {
+            // The daily report goes first, so that a redo never takes away the
+            // report that went to average.txt in the archive's stead.
+            if (step.drop) DeletePatiently(kReportFile, tries);
+            if (MovePatiently(kStagedReportFile, step.target.c_str(), tries)) return true;
+        }
+        return MovePatiently(kStagedReportFile, kReportFile, tries);
     }
-    if (!ok && target != kReportFile && source != kReportFile) {
-        to = kReportFile;  // the archive refused it: at least today's report is there
-        drop = false;
-        ok = MovePatiently(source.c_str(), to);
+    // No staged report: the last one goes to its archive; refused, it stays
+    // the daily report until the next one.
+    if (Exists(kReportFile)) MovePatiently(kReportFile, step.target.c_str(), tries);
+    return true;
+}
+
+// The report staged whole, before the commit that owes its install: written to
+// a temporary beside it (the form RemoveLeftoverTemporaries knows), flushed, and
+// renamed over average.new, so that a staged report a record still waits on is
+// replaced whole or not at all. A file that cannot be made is left out in
+// silence; a write that keeps failing is told.
+bool StageReport(const std::string& text) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".~%u.tmp", static_cast<unsigned>(OsCurrentThreadId()));
+    const std::string temporary = std::string(kStagedReportFile) + suffix;
+    bool ok = false;
+    for (int attempt = 1; !ok && attempt <= kFileTries; ++attempt) {
+        FileHandle file = OsCreateFile(temporary.c_str(), kFileWrite, kShareNone, kCreateAlways);
+        if (file == nullptr) {
+            if (attempt < kFileTries) OsSleep(kFileRetryMilliseconds);
+            continue;
+        }
+        ok = WriteAt(file, 0, text);
+        OsCloseFile(file);
+        if (!ok) break;
     }
-    if (!ok && std::strcmp(to, kReportFile) == 0) {
-        std::string content;
-        ok = ReadWhole(source.c_str(), &content) && ReplaceFileSafely(to, content);
-    }
-    if (!ok && source == kReportFile) return false;  // the last report stays where it is
-    OsDeleteFile(source.c_str());
-    if (drop) DeletePatiently(kReportFile);
+    ok = ok && MovePatiently(temporary.c_str(), kStagedReportFile);
+    if (!ok) OsDeleteFile(temporary.c_str());
     return ok;
 }
 
@@ -309,12 +331,8 @@ void RecordPending(OwedWork& work, LogStep* logStep, ArchiveStep* archiveStep) {
         else WriteSettingText(AVERAGE, key::OwNew, OwedLogStepValue(0, work.newLogText).c_str());
     }
 
-    if (work.reportTarget.empty()) {
-        DeleteSettingKey(AVERAGE, key::OwAvr);
-    } else {
-        const std::string value = work.reportSource + "|" + work.reportTarget + "|" + (work.dropReport ? "1" : "0");
-        WriteSettingText(AVERAGE, key::OwAvr, value.c_str());
-    }
+    if (work.report.target.empty()) DeleteSettingKey(AVERAGE, key::OwAvr);
+    else WriteSettingText(AVERAGE, key::OwAvr, OwedReportStepValue(work.report).c_str());
 }
 
 // Whether log.txt holds a text of a line of its own whole at offset.
@@ -399,23 +417,8 @@ bool OweReport(const std::string& text) {
     OwedWork& work = Pending();
     // Flushed before the commit that owes its install, so that the install can
     // always be finished; a cut before the commit leaves a file the next start removes.
-    bool ok = false;
-    for (int attempt = 1; !ok && attempt <= kFileTries; ++attempt) {
-        FileHandle file = OsCreateFile(kStagedReportFile, kFileWrite, kShareNone, kCreateAlways);
-        if (file == nullptr) {
-            if (attempt < kFileTries) OsSleep(kFileRetryMilliseconds);
-            continue;
-        }
-        ok = WriteAt(file, 0, text);  // a file that cannot be made is left out in silence
-        OsCloseFile(file);
-        if (!ok) break;
-    }
-    if (!ok) {
-        OsDeleteFile(kStagedReportFile);
-        return false;
-    }
-    work.reportSource = kStagedReportFile;
-    work.reportTarget = kReportFile;
+    if (!StageReport(text)) return false;
+    work.report = OwedReportStep{kStagedReportFile, kReportFile, false};
     return true;
 }
 
@@ -424,9 +427,11 @@ void OweReportArchive(const char* archiveName) {
     // A name the redo would not take is no archive: the report stays average.txt.
     const std::string name = archiveName != nullptr ? OwnFileName(archiveName, OwnFile::ReportArchive) : "";
     if (name.empty()) return;
-    if (work.reportSource.empty()) work.reportSource = kReportFile;  // no new report: the last one is archived
-    work.reportTarget = name;
-    work.dropReport = true;
+    // No new report: the newest there is goes, the one waiting staged or the last average.txt.
+    if (work.report.source.empty())
+        work.report.source = waitingReport.source == kStagedReportFile ? kStagedReportFile : kReportFile;
+    work.report.target = name;
+    work.report.drop = true;
 }
 
 bool CommitSettingsAndWork(bool checkOff) {
@@ -438,25 +443,36 @@ bool CommitSettingsAndWork(bool checkOff) {
         work.logText = work.logLine ? JoinLines(leftover, work.logText) : leftover + work.logText;
         work.logLine = leftoverLine;
     }
+    // A report that waits stays in this record and is tried again after it,
+    // unless this commit staged a newer one over it.
+    const bool retry = work.report.target.empty() && !waitingReport.target.empty();
+    if (retry) work.report = waitingReport;
+    waitingReport = OwedReportStep{};
     LogStep logStep;
     ArchiveStep archiveStep;
     RecordPending(work, &logStep, &archiveStep);
     if (!CommitSettingsTransaction()) {
-        if (work.reportSource == kStagedReportFile) OsDeleteFile(kStagedReportFile);
+        // A report staged for this commit is not put in place without it.
+        if (retry) waitingReport = work.report;
+        else if (work.report.source == kStagedReportFile) OsDeleteFile(kStagedReportFile);
         TellCantWrite();  // a staged report that could not be written
         return false;
     }
     DoLogSteps(logStep, work.archive.empty() ? nullptr : &archiveStep, work.newLogText, false, lasting);
-    if (!work.reportTarget.empty()) InstallReport(work.reportSource, work.reportTarget, work.dropReport);
-    const bool recorded = !logStep.text.empty() || !work.archive.empty() || !work.reportTarget.empty();
-    if (checkOff && recorded && !AppState.OwedWorkFailed) {
+    const bool reportOwed = !work.report.target.empty();
+    if (reportOwed && !InstallReport(work.report, !retry)) waitingReport = work.report;
+    const bool logDone = (!logStep.text.empty() || !work.archive.empty()) && !AppState.OwedWorkFailed;
+    const bool reportDone = reportOwed && waitingReport.target.empty();
+    if (checkOff && (logDone || reportDone)) {
         // Done: the record goes at once, so that a log edited before the next
         // start is never taken for a piece of owed work.
         BeginSettingsTransaction();
-        DeleteSettingKey(AVERAGE, key::OwLog);
-        DeleteSettingKey(AVERAGE, key::OwArc);
-        DeleteSettingKey(AVERAGE, key::OwNew);
-        DeleteSettingKey(AVERAGE, key::OwAvr);
+        if (logDone) {
+            DeleteSettingKey(AVERAGE, key::OwLog);
+            DeleteSettingKey(AVERAGE, key::OwArc);
+            DeleteSettingKey(AVERAGE, key::OwNew);
+        }
+        if (reportDone) DeleteSettingKey(AVERAGE, key::OwAvr);
         CommitSettingsTransaction();
     }
     TellCantWrite();
@@ -467,7 +483,9 @@ void RedoOwedWork() {
     pending = OwedWork{};
     leftover.clear();
     tellCantWrite = false;  // said, if due, when the start commits
+    waitingReport = OwedReportStep{};
     AppState.OwedWorkFailed = 0;
+    RemoveLeftoverTemporaries(kStagedReportFile);  // a report cut while it was staged
     // What the record holds is data: a step that names a file the program does
     // not make, or numbers it never writes, is dropped and never acted on.
     LogStep first;
@@ -496,7 +514,10 @@ void RedoOwedWork() {
         // Owed since the last run: a log that cannot be opened now is said to be unwritable.
         DoLogSteps(first, archiveOwed ? &archive : nullptr, fresh.text, archiveDone, true);
     }
-    if (reported == StepRead::Usable) InstallReport(report.source, report.target, report.drop);
-    else OsDeleteFile(kStagedReportFile);  // staged by a start that was cut before its commit
+    if (reported == StepRead::Usable) {
+        if (!InstallReport(report, true)) waitingReport = report;  // the start's commit keeps it waiting
+    } else {
+        OsDeleteFile(kStagedReportFile);  // staged by a start that was cut before its commit
+    }
     // The record is cleared by the start's own commit.
 }
