@@ -18,6 +18,22 @@ SettingKey Text(const char* name, const char* def, size_t mostBytes) {
     return SettingKey{name, true, 0, def, 0, 0, mostBytes};
 }
 
+// RWarn: empty, or up to eight numbers of minutes 1-1440 split by commas.
+bool IsWarningList(const std::string& v) {
+    if (v.empty()) return true;
+    int count = 0;
+    size_t at = 0;
+    for (;;) {
+        const size_t comma = v.find(',', at);
+        const std::string part = v.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        if (part.empty() || part.size() > 4 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+        const int minutes = std::atoi(part.c_str());
+        if (minutes < 1 || minutes > kWarnMinutesMost || ++count > kWarnMost) return false;
+        if (comma == std::string::npos) return true;
+        at = comma + 1;
+    }
+}
+
 bool IsNumber(const std::string& v) {
     if (v.empty()) return false;
     size_t i = v[0] == '-' ? 1 : 0;
@@ -43,6 +59,7 @@ const std::vector<SettingKey>& SettingKeys() {
         Text(key::LfNam, def::LfNam, kFaceCap - 1), Int(key::cTxt, 0, 0, 0xFFFFFF),
         Int(key::cBgd, def::cBgd, 0, 0xFFFFFF), Int(key::mKhn, 0, 0, 1), Int(key::mSet, 0, 0, 1),
         Int(key::mEnd, 0, 0, 1),        Int(key::mStt, 0, 0, 1),
+        Int(key::PassEnd, 0, 0, 1),     Int(key::REnd, 0, 0, 2),        Text(key::RWarn, "", kWarnCap - 1),
     };
     return keys;
 }
@@ -66,6 +83,8 @@ bool CheckSettingValue(const SettingKey& key, const std::string& value, std::str
         if ((std::strcmp(key.name, key::wX) == 0 && value != "左" && value != "中" && value != "右" && !IsNumber(value)) ||
             (std::strcmp(key.name, key::wY) == 0 && value != "上" && value != "中" && value != "下" && !IsNumber(value)))
             return refuse(std::string(key.name) + " は位置の言葉か数ですぜ。");
+        if (std::strcmp(key.name, key::RWarn) == 0 && !IsWarningList(value))
+            return refuse(std::string(key.name) + " は 1 から 1440 までの分を , で区切って 8 つまでですぜ。");
         return true;
     }
     if (!IsNumber(value)) return refuse(std::string(key.name) + " は数で書いてくだせぇ。");

@@ -124,6 +124,11 @@ inline constexpr const char* mSet = "mSet";
 inline constexpr const char* mEnd = "mEnd";
 inline constexpr const char* mStt = "mStt";
 inline constexpr const char* VerUrl = "VerUrl";  // the page that menu command 1016 opens
+// Ours, for a limit that holds: the exit asks for the password, what the limit
+// does at its end (0 power off, 1 log off, 2 lock), the minutes before a limit it warns at.
+inline constexpr const char* PassEnd = "PassEnd";
+inline constexpr const char* REnd = "REnd";
+inline constexpr const char* RWarn = "RWarn";
 // AVERAGE, named keys
 inline constexpr const char* NxtDayFt = "NxtDayFt";
 inline constexpr const char* Start = "Start";
@@ -182,3 +187,6 @@ constexpr size_t kPassCap = 256;
 constexpr size_t kPlaceCap = 36;   // wX, wY
 constexpr size_t kFaceCap = 32;    // fNam, LfNam
 constexpr size_t kBuLogCap = 264;
+constexpr size_t kWarnCap = 48;    // RWarn: up to 8 numbers of minutes with their commas
+constexpr int kWarnMost = 8;
+constexpr int kWarnMinutesMost = 1440;

@@ -29,6 +29,10 @@ TEST(CatalogueTest, ValuesAreCheckedAgainstEachKeysRangeAndSize) {
         {"fNam", std::string(31, 'f'), true}, {"fNam", std::string(32, 'f'), false},
         {"Pass", std::string(255, 'p'), true}, {"Pass", std::string(256, 'p'), false},
         {"Pass", "two\r\nlines", false},
+        {"PassEnd", "1", true},       {"PassEnd", "2", false},  {"REnd", "2", true},     {"REnd", "3", false},
+        {"RWarn", "", true},          {"RWarn", "10,5,1", true}, {"RWarn", "1440", true}, {"RWarn", "1441", false},
+        {"RWarn", "0", false},        {"RWarn", "5,", false},   {"RWarn", ",5", false},  {"RWarn", "5 ,1", false},
+        {"RWarn", "1,2,3,4,5,6,7,8", true}, {"RWarn", "1,2,3,4,5,6,7,8,9", false}, {"RWarn", "-5", false},
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
