@@ -17,7 +17,9 @@ std::array<uint8_t, 14> BitmapFileHeader(uint32_t imageSize, int depth);
 // The 40-byte information header as the file holds it: planes 1, no
 // compression, no resolution, every colour used.
 std::array<uint8_t, 40> BitmapInfoHeaderBytes(int32_t width, int32_t height, int depth, uint32_t imageSize);
-// Writes the bitmap to a new file of that name (an existing one is replaced),
-// at depth bits per pixel (0: the bitmap's own). False when nothing was written
-// whole (no such bitmap, its rows not given, the file not made or not written).
+// Writes the bitmap to a new file of that name at depth bits per pixel (0: the
+// bitmap's own). An existing file is replaced only when this process wrote it
+// (a second capture in the same second); any other is left as it is. False
+// when nothing was written whole (no such bitmap, its rows not given, the file
+// not made, someone else's, or not written).
 bool WriteBitmapFile(GdiObjectHandle bitmap, const char* name, int depth);

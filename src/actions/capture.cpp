@@ -1,6 +1,8 @@
 // CaptureScreen and WriteBitmapFile: the primary screen saved as a 24-bit bitmap file named after the time.
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "actions/actions.h"
@@ -27,6 +29,55 @@ void Put32(uint8_t* at, uint32_t v) {
 bool WriteAll(FileHandle file, const void* data, size_t size) {
     size_t done = 0;
     return OsWriteFile(file, data, size, &done) && done == size;
+}
+
+// The last pictures this process wrote, by name and size: the only files of
+// theirs it may write over (a second capture in the same second). The folder
+// comes from the settings file, so whatever else is there keeps its bytes.
+struct Made {
+    std::string name;
+    int64_t size;
+};
+std::mutex madeLock;
+std::vector<Made> made;
+constexpr size_t kMadeKept = 16;
+
+bool MadeHere(const char* name, int64_t size) {
+    std::lock_guard<std::mutex> hold(madeLock);
+    for (const Made& m : made)
+        if (m.name == name && m.size == size) return true;
+    return false;
+}
+
+void NoteMade(const char* name, int64_t size) {
+    std::lock_guard<std::mutex> hold(madeLock);
+    for (auto it = made.begin(); it != made.end(); ++it)
+        if (it->name == name) {
+            made.erase(it);
+            break;
+        }
+    if (made.size() >= kMadeKept) made.erase(made.begin());
+    made.push_back({name, size});
+}
+
+// The file to write the picture to: a new one, or one this process wrote; a
+// file of the name that is someone else's is left alone (null).
+FileHandle OpenOwnFile(const char* name) {
+    if (OsFileExists(name)) {
+        FileHandle there = OsCreateFile(name, kFileRead, kShareRead | kShareWrite | kShareDelete, kOpenExisting);
+        if (there == nullptr) return nullptr;
+        const int64_t size = OsGetFileSize(there);
+        OsCloseFile(there);
+        if (size < 0 || !MadeHere(name, size)) return nullptr;
+        return OsCreateFile(name, kFileWrite, kShareNone, kCreateAlways);
+    }
+    // Kept as it is should one appear meanwhile: only an empty file is written into.
+    FileHandle file = OsCreateFile(name, kFileRead | kFileWrite, kShareNone, kOpenAlways);
+    if (file != nullptr && OsGetFileSize(file) != 0) {
+        OsCloseFile(file);
+        return nullptr;
+    }
+    return file;
 }
 
 }  // namespace
@@ -99,10 +150,11 @@ bool WriteBitmapFile(GdiObjectHandle bitmap, const char* name, int depth) {
         Put32(&head[kHeadersSize + 4 * i], c);
     }
 
-    FileHandle file = OsCreateFile(name, kFileWrite, kShareNone, kCreateAlways);
-    if (!file) return false;  // no such folder: the capture is lost, nothing else
+    FileHandle file = OpenOwnFile(name);
+    if (!file) return false;  // no such folder, or the name is taken: the capture is lost, nothing else
     const bool ok = WriteAll(file, head.data(), head.size()) && WriteAll(file, pixels.data(), pixels.size());
     OsCloseFile(file);
+    if (ok) NoteMade(name, static_cast<int64_t>(head.size()) + static_cast<int64_t>(pixels.size()));
     return ok;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,6 +180,28 @@ TEST_F(CaptureTest, ASecondCaptureInTheSameSecondReplacesTheFirst) {
     HostSetScreen(4, 50);
     Capture("C:\\caps");
     EXPECT_EQ(fs::file_size(drive_ / "caps" / "240503-090503.bmp"), 54u + 12u * 50u);
+}
+
+// The folder comes from the settings file: a file of the capture's name that
+// this process did not write is someone else's, and keeps its bytes.
+TEST_F(CaptureTest, AFileOfTheNameThatIsNotOursIsLeftAlone) {
+    const fs::path there = drive_ / "caps" / "240503-090503.bmp";
+    for (const std::string& theirs : {std::string("someone's own picture"), std::string()}) {
+        HostResetDesktop();
+        HostSetScreen(8, 50);
+        { std::ofstream(there, std::ios::binary) << theirs; }
+        Capture("C:\\caps");
+        EXPECT_EQ(Bytes(there), theirs);
+        EXPECT_TRUE(CaptureEffects().empty());
+        EXPECT_EQ(HostOpenFileCount(), 0);
+    }
+    // Nor one of ours that was changed since: it is no longer what we wrote.
+    fs::remove(there);
+    Capture("C:\\caps");
+    ASSERT_EQ(fs::file_size(there), 1254u);
+    { std::ofstream(there, std::ios::binary) << "edited since"; }
+    Capture("C:\\caps");
+    EXPECT_EQ(Bytes(there), "edited since");
 }
 
 // A folder whose name would not fit whole is refused: a cut name would put the
