@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Logs, KeptLogTest,
                                            KeptLogCase{"Empty", "", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The line break is part of the owed text: a cut anywhere in that first start
+// The line break goes into the owed text: a cut anywhere in that first start
 // and the redo at the next one give the bytes of the uncut run.
 TEST_F(JoinedLinesTest, TheLineBreakBeforeAKeptLogsNewLineSurvivesACutAnywhere) {
     const std::string kept = "2  木\r\n 9:00:00 -  9:10:00   0:10:00  user";
