@@ -335,15 +335,16 @@ void RecordPending(OwedWork& work, LogStep* logStep, ArchiveStep* archiveStep) {
     else WriteSettingText(AVERAGE, key::OwAvr, OwedReportStepValue(work.report).c_str());
 }
 
-// Whether log.txt holds a text of a line of its own whole at offset.
-bool HasLineAt(int64_t offset, const std::string& text) {
+// Whether log.txt holds a text of a line of its own at offset, whole or the
+// piece of it that a cut write left: either way the move into the archive was
+// given up, and the text is finished there, never carried into the archive.
+bool HoldsLineAt(int64_t offset, const std::string& text) {
     if (offset < 0 || text.empty()) return false;
     FileHandle file = OsCreateFile(kLogFile, kFileRead, kShareRead, kOpenExisting);
     if (file == nullptr) return false;
     const int64_t size = OsGetFileSize(file);
     const std::string placed = LineBreakBefore(file, offset) + text;
-    const bool found = size >= offset + static_cast<int64_t>(placed.size()) &&
-                       Compare(file, offset, size, placed) == Found::Whole;
+    const bool found = size > offset && Compare(file, offset, size, placed) != Found::Other;
     OsCloseFile(file);
     return found;
 }
@@ -365,7 +366,7 @@ void DoLogSteps(const LogStep& first, const ArchiveStep* archive, const std::str
         if (!ok) undone = first.text;
         leftoverLine = !ok && first.ownLine;  // its line break still to be decided
         if (ok && archive != nullptr) {
-            const bool givenUp = HasLineAt(archive->logSize, newLogText);
+            const bool givenUp = HoldsLineAt(archive->logSize, newLogText);
             if (givenUp || !MoveIntoArchive(*archive)) fresh.offset = archive->logSize;
         }
     } else if (archive != nullptr) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -66,6 +67,10 @@ std::string Difference(const FolderState& got, const FolderState& want) {
 
 class PowerCutTest : public DesktopTest {
 protected:
+    // What another program does to the files all through the day itself (not
+    // before it, not after it): set by a test before CutEverywhere.
+    std::function<void()> dayFault_;
+
     FolderState Snapshot() const {
         FolderState s;
         for (const std::string& name : FolderEntries()) {
@@ -154,6 +159,7 @@ protected:
         Restore(seed);
         HostSetClock(y, m, d, 9, 0, 0);
         if (ran >= 0) {
+            if (dayFault_) dayFault_();
             EXPECT_TRUE(HostStartProgram("-s"));
             HostRunSeconds(ran < 180 ? ran : 180);
             if (ran > 180) HostSendToMain(WM_ENDSESSION, 1, 0);
@@ -187,20 +193,31 @@ protected:
         FolderState seed = Seed(py, pm, pd);
         for (const auto& [name, bytes] : extra) seed.files[name] = bytes;
         // The references: the day cut off cleanly before or after each step.
-        std::map<int, FolderState> refs;
+        std::map<int, FolderState> refs, freed;
         // Checkpoints come when a minute of the period is counted, 59 ticks after
         // the start's own and then every 60; the end at 180.
-        for (int ran : {-1, 0, 58, 59, 118, 119, 178, 179, 180, 181}) refs[ran] = Reference(seed, y, m, d, ran);
+        const int stops[] = {-1, 0, 58, 59, 118, 119, 178, 179, 180, 181};
+        for (int ran : stops) refs[ran] = Reference(seed, y, m, d, ran);
         const FolderState& whole = refs[181];
+        // With another program's hold, work that a cut left owed is finished at a
+        // later start, when the hold is gone: the state of a day without the hold.
+        if (dayFault_) {
+            const std::function<void()> fault = std::move(dayFault_);
+            dayFault_ = nullptr;
+            for (int ran : stops) freed[ran] = Reference(seed, y, m, d, ran);
+            dayFault_ = fault;
+        }
 
         Restore(seed);
         HostResetFileFaults();
+        if (dayFault_) dayFault_();
         Day(y, m, d);
         const std::vector<std::string> calls = HostFileCallLog();
         ASSERT_GT(calls.size(), 20u);
 
         int cuts = 0;
         ForEachCut(calls, {0, 50, 90}, seed, [&](size_t k, int percent) {
+            if (dayFault_) dayFault_();
             HostCutAtFileCall(k, percent);
             Day(y, m, d);
             EXPECT_FALSE(HostProgramRunning());
@@ -218,6 +235,10 @@ protected:
             else if (second == 180) fits = {&refs[180], &whole};
             else if (refs.count(second) && refs.count(second - 1)) fits = {&refs[second - 1], &refs[second]};
             EXPECT_FALSE(fits.empty()) << "a file call at second " << second << ", where none was due";
+            if (!freed.empty())
+                for (size_t i = 0, n = fits.size(); i < n; ++i)
+                    for (const auto& [ran, state] : refs)
+                        if (&state == fits[i]) fits.push_back(&freed[ran]);
             bool matched = false;
             for (const FolderState* f : fits) matched = matched || got == *f;
             std::string why;
@@ -350,6 +371,14 @@ TEST_F(PowerCutTest, AMonthChangeStartCutInsideAnyFileCallKeepsEveryArchiveWhole
 // the log is added to that archive, and a cut anywhere neither loses it nor adds it twice.
 TEST_F(PowerCutTest, AMonthChangeOntoATakenArchiveNameCutAnywhereAddsTheLogOnce) {
     CutEverywhere(2024, 5, 31, 2024, 6, 1, {{"log_2405.txt", "2  木\r\n 9:00:00 -  9:10:00   0:10:00  taro\r\n1  /  0:10:00"}});
+}
+
+// All through the month's first day another program holds log.txt so that it
+// cannot be moved: the month goes on in log.txt, and a cut anywhere neither
+// loses a line nor writes one twice.
+TEST_F(PowerCutTest, AMonthChangeWhoseLogCannotBeMovedCutAnywhereKeepsTheLogWhole) {
+    dayFault_ = [] { HostRefuseRenames(true, "V:\\log.txt"); };
+    CutEverywhere(2024, 5, 31, 2024, 6, 1);
 }
 
 TEST_F(PowerCutTest, ANewDaysStartWithAnyFileCallFailingOnceLosesNothing) {
