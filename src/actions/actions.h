@@ -7,6 +7,9 @@
 // Power modes: 0 hibernate, 1 standby, 2 restart, 8 power off. wakeMinutes of
 // 1 to 1000 arm a wake-up timer first; any other value arms none.
 void PowerAction(int32_t mode, int64_t wakeMinutes);
+// A restriction's forced end: 0 power off, 1 log off, 2 lock the session (and
+// plan the next tick, to lock it again while the restriction stays in force).
+void ForcedEnd(int32_t how);
 
 // Presses and releases the key whose virtual-key code text holds in
 // hexadecimal digits; text is the dispatcher's parameter buffer of cap bytes

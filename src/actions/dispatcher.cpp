@@ -9,6 +9,7 @@
 #include "log/text.h"
 #include "platform/platform.h"
 #include "platform/winconst.h"
+#include "restriction/limits.h"
 #include "restriction/restriction.h"
 #include "viewer/popup.h"
 
@@ -48,6 +49,22 @@ uint32_t RandomColour(uint32_t base) {
     const uint32_t green = static_cast<uint32_t>(RandomFraction() * 128) + base;
     const uint32_t blue = static_cast<uint32_t>(RandomFraction() * 128) + base;
     return red + green * 256 + blue * 65536;
+}
+
+// The warning before a limit: its parameter is the minutes left, then the
+// limit's timing and minutes as the restriction line carries them.
+void WarnOfLimit(const char* param) {
+    int32_t n[4] = {};
+    const char* p = param;
+    for (int32_t& value : n) {
+        value = TextToInt(p);
+        const char* tab = std::strchr(p, '\t');
+        if (tab == nullptr) break;
+        p = tab + 1;
+    }
+    char text[kActionTextCap];
+    FormatLimitWarning(n[0], n[1], n[2], n[3], text, sizeof text);
+    ShowNotice(text, kNoticeCaption, MB_ICONWARNING);
 }
 
 }  // namespace
@@ -132,7 +149,7 @@ void TellFortune() {
 void RunDueAction() {
     // A restriction in force turns every due action into its forced end.
     if (RestrictStateNow() != 0) {
-        PowerAction(8, 0);
+        ForcedEnd(AppState.RestrictEnd);
         return;
     }
     char line[kScheduleLineCap];
@@ -159,6 +176,7 @@ void RunDueAction() {
         case Wallpaper: OsSetWallpaper(d.param); break;
         case ScreenSaver: OsBroadcastMessage(WM_SYSCOMMAND, SC_SCREENSAVE, 0); break;
         case ScreenCapture: CaptureScreen(d.param, sizeof d.param); break;
+        case kLimitWarningKind: WarnOfLimit(d.param); break;
         default: break;  // a kind of a later version: nothing
     }
 }

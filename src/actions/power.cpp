@@ -1,6 +1,7 @@
-// PowerAction: the shutdown privilege, the wake-up timer, then sleep, hibernation, restart or power-off.
+// PowerAction: the shutdown privilege, the wake-up timer, then sleep, hibernation, restart or power-off; a restriction's forced end.
 #include "actions/actions.h"
 
+#include "actions/schedule.h"
 #include "core/app_state.h"
 #include "platform/platform.h"
 #include "platform/winconst.h"
@@ -53,4 +54,21 @@ void PowerAction(int32_t mode, int64_t wakeMinutes) {
     // with the process, and closing it would cancel it.
     SetEndedBySchedule(1);
     OsExitWindowsEx(static_cast<uint32_t>(mode), 0);
+}
+
+void ForcedEnd(int32_t how) {
+    switch (how) {
+        case 1:
+            // Ending one's own session needs no privilege.
+            SetEndedBySchedule(1);
+            OsExitWindowsEx(EWX_LOGOFF, 0);
+            return;
+        case 2:
+            // The lock holds while the restriction does: unlocked, it is locked
+            // again at the next tick.
+            if (!OsSessionLocked()) OsLockWorkStation();
+            SetNextActionDue(static_cast<int32_t>(static_cast<uint32_t>(ElapsedSecondsNow()) + 1u));
+            return;
+        default: PowerAction(8, 0); return;
+    }
 }

@@ -75,6 +75,21 @@ void PlanLocked() {
     AppState.NextActionDue = best;
 }
 
+// A warning line for each of the minutes before a limit due at due; one that
+// would fall at or before the period's present second is left out.
+void AppendWarnings(std::string& work, int32_t due, const char* limitParam, const std::vector<int32_t>& minutes,
+                    const PeriodCounters& c) {
+    for (const int32_t m : minutes) {
+        const int64_t at = int64_t{due} - int64_t{m} * 60;
+        if (at <= c.elapsed || at >= kNever) continue;
+        char param[kActionTextCap];
+        FormatInto(param, sizeof param, "%d\t", static_cast<int>(m));
+        AppendText(param, sizeof param, limitParam);
+        if (!LineFits(static_cast<int32_t>(at), kLimitWarningKind, param)) continue;
+        AppendLine(work, static_cast<int32_t>(at), kLimitWarningKind, param);
+    }
+}
+
 }  // namespace
 
 void SplitAtTabs(char* text, const char* tab, size_t length) {
@@ -206,7 +221,30 @@ static bool ReadEntry(const char* text, size_t* position, ActionEntry* e) {
     return daysFit && param;
 }
 
+std::vector<int32_t> WarningMinutes(const std::string& value) {
+    // The settings program's own rule: up to kWarnMost numbers of minutes,
+    // 1 to kWarnMinutesMost, split by single commas; anything else is no list.
+    std::vector<int32_t> minutes;
+    if (value.empty() || value.size() >= kWarnCap) return {};
+    for (size_t at = 0;;) {
+        size_t comma = value.find(',', at);
+        if (comma == std::string::npos) comma = value.size();
+        const std::string part = value.substr(at, comma - at);
+        if (part.empty() || part.size() > 4 || part.find_first_not_of("0123456789") != std::string::npos) return {};
+        const int32_t m = TextToInt(part.c_str());
+        if (m < 1 || m > kWarnMinutesMost || static_cast<int>(minutes.size()) >= kWarnMost) return {};
+        minutes.push_back(m);
+        if (comma == value.size()) return minutes;
+        at = comma + 1;
+    }
+}
+
 std::string BuildScheduleList(const char* section, size_t length, const SYSTEMTIME& now, const PeriodCounters& c) {
+    return BuildScheduleList(section, length, now, c, {});
+}
+
+std::string BuildScheduleList(const char* section, size_t length, const SYSTEMTIME& now, const PeriodCounters& c,
+                              const std::vector<int32_t>& warnMinutes) {
     if (section == nullptr || length == 0) return std::string();
     // Zeros behind the section, so that an entry short of fields at its end
     // reads them as empty instead of running past the text.
@@ -214,14 +252,14 @@ std::string BuildScheduleList(const char* section, size_t length, const SYSTEMTI
     text.append(8, '\0');
     SplitAtTabs(text.data(), "\t", length);
 
-    std::string slot, timed;
+    std::string slot, timed, warnings;
     bool slotTaken = false;  // the slot holds a restriction in force
     // A flat run of fields: five of them make an entry, whatever line they came
     // from; reading stops at an empty first field (the end, or a line that begins with a tab).
     for (size_t pos = 0; pos < length && text[pos] != '\0';) {
         ActionEntry e{};
         const bool whole = ReadEntry(text.data(), &pos, &e);
-        if (!whole) continue;
+        if (!whole || e.ActionKind == kLimitWarningKind) continue;
         SYSTEMTIME date = now;
         if (e.ActionKind == Restriction) {
             // A damaged timing must not power the PC off.
@@ -246,11 +284,13 @@ std::string BuildScheduleList(const char* section, size_t length, const SYSTEMTI
             }
             if (!StillAheadFor(&e, &date, c) || !DayMatches(e.DaySpec, sizeof e.DaySpec, date)) continue;
         }
-        if (!LineFits(DueSecondOf(e, SecondsOfDay(date), c), e.ActionKind, e.ParamText)) continue;
+        const int32_t due = DueSecondOf(e, SecondsOfDay(date), c);
+        if (!LineFits(due, e.ActionKind, e.ParamText)) continue;
         AppendScheduleLineFor(timed, e, SecondsOfDay(date), false, c);
+        if (e.ActionKind == Restriction) AppendWarnings(warnings, due, e.ParamText, warnMinutes, c);
     }
 
-    const std::string joined = slot + timed;
+    const std::string joined = slot + timed + warnings;
     return joined.empty() ? std::string() : "\n" + joined;
 }
 
@@ -260,7 +300,9 @@ void LoadActions() {
     if (length == 0 || section == nullptr) return;
     SYSTEMTIME now;
     OsGetLocalTime(&now);
-    const std::string built = BuildScheduleList(section, length, now, CountersNow());
+    std::string warn;  // whole, so that a long value is refused rather than cut
+    ReadSettingValue(SETTING, key::RWarn, &warn, nullptr);
+    const std::string built = BuildScheduleList(section, length, now, CountersNow(), WarningMinutes(warn));
     std::free(section);
     if (built.empty()) return;
     char* list = static_cast<char*>(std::malloc(built.size() + 1));

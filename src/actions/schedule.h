@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -59,6 +60,17 @@ struct PeriodCounters {
 // counters: the program's start of a period and the settings program's preview
 // both go through them. The list text begins with its newline; empty: no list.
 std::string BuildScheduleList(const char* section, size_t length, const SYSTEMTIME& now, const PeriodCounters& c);
+// As above, with a warning line the given minutes before each limit that is
+// planned ahead; the warnings come after every other line, so that a tie
+// never takes a limit's place.
+std::string BuildScheduleList(const char* section, size_t length, const SYSTEMTIME& now, const PeriodCounters& c,
+                              const std::vector<int32_t>& warnMinutes);
+// The minutes of SETTING RWarn: none when the value is empty or not a list the
+// settings program could have written.
+std::vector<int32_t> WarningMinutes(const std::string& value);
+// The kind of a warning line before a limit; its parameter holds the minutes,
+// then the limit's rewritten parameter. No ACTION line can give it.
+constexpr int32_t kLimitWarningKind = -10;
 // The nearest due second after elapsed in a list, 0 when none is ahead.
 int32_t NextDueSecond(const char* list, int32_t elapsed);
 bool StillAheadFor(ActionEntry* e, SYSTEMTIME* date, const PeriodCounters& c);

@@ -55,6 +55,8 @@ struct AppStateRecord {
     int16_t ViewerSplit;
     int32_t DragZoneWidth;
     uint8_t RestrictState;
+    // What a restriction's forced end does (SETTING REnd, read at each period's start).
+    uint8_t RestrictEnd;
     uint8_t EndOnSuspend;
     uint8_t EndOnScreenSaver;
     uint8_t PauseReason;

@@ -296,6 +296,10 @@ bool OsSetWaitableTimer(KernelHandle timer, int64_t dueTime, bool resume);
 bool OsSetSystemPowerState(bool suspend, bool force);
 // ExitWindowsEx: starts the end of the Windows session and returns at once.
 bool OsExitWindowsEx(uint32_t flags, uint32_t reason);
+// LockWorkStation: asks for the lock screen and returns at once; false when refused.
+bool OsLockWorkStation();
+// Whether the session is locked now (the input desktop is not the user's).
+bool OsSessionLocked();
 void OsCloseHandle(KernelHandle handle);
 
 // ---- key sending ----------------------------------------------------------------

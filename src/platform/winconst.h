@@ -131,6 +131,7 @@ constexpr uint32_t TOKEN_ADJUST_PRIVILEGES = 0x0020;
 constexpr uint32_t TOKEN_QUERY = 0x0008;
 constexpr uint32_t SE_PRIVILEGE_ENABLED = 0x2;
 constexpr uint32_t ERROR_NOT_ALL_ASSIGNED = 1300;
+constexpr uint32_t EWX_LOGOFF = 0x0;
 constexpr uint32_t EWX_REBOOT = 0x2;
 constexpr uint32_t EWX_POWEROFF = 0x8;
 constexpr uint32_t INPUT_KEYBOARD = 1;

@@ -1,6 +1,7 @@
 // The clock of the running period: the wall clock, checked against the tick count.
 #include "actions/schedule.h"
 #include "core/app_state.h"
+#include "restriction/limits.h"
 #include "shell/shell.h"
 #include "stats/stats.h"
 
@@ -45,10 +46,15 @@ bool CheckClock() {
     // A clock that cannot be counted from is no time to go to: the period
     // counts on by the tick count (a new period would begin by it all the same).
     if (!CountableClock(wall, &stamp) || Near(stamp, TickedStamp())) return false;
+    // A restriction in force goes on in the new period with the ticks it had
+    // left: setting the clock must not move its forced end.
+    const bool restricted = RestrictStateNow() != 0;
+    const int32_t ticksLeft = restricted ? RestrictionTicksLeft() : 0;
     EndPeriod(EndClockChange);
     FreeScheduleList();
     AppState.ClockChanged = 1;
     AppState.ManualStart = 0;
     StartPeriod();
+    if (restricted) CarryRestriction(ticksLeft);
     return true;
 }

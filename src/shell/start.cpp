@@ -7,6 +7,7 @@
 #include "log/text.h"
 #include "platform/winconst.h"
 #include "report/report.h"
+#include "restriction/limits.h"
 #include "settings/display.h"
 #include "settings/owed_work.h"
 #include "settings/safe_file.h"
@@ -187,6 +188,9 @@ Begun BeginPeriod(const SYSTEMTIME& wall, uint32_t tick) {
     if (state != FirstRun) RecordGap(now, static_cast<SecondStamp>(stamp - gap));
 
     EndPeriod(EndCheckpoint);
+    // Read with the schedule, from the same copy of the file.
+    const int32_t restrictEnd = ReadSettingInt(SETTING, key::REnd, EndPowerOff);
+    AppState.RestrictEnd = restrictEnd == EndLogOff || restrictEnd == EndLock ? restrictEnd : EndPowerOff;
     LoadActions();
     PlanNextAction();
     if (!CommitSettingsAndWork()) return Begun::NotStored;
@@ -232,8 +236,12 @@ bool RetryPendingStart() {
     }
     // The period runs since its real start; the counters only catch up.
     const int32_t elapsed = AppState.ElapsedSeconds;
+    // The schedule is planned again; a restriction's forced end keeps its tick.
+    const bool restricted = RestrictStateNow() != 0;
+    const int32_t forcedEnd = NextActionDueNow();
     const Begun begun = BeginPeriod(AppState.PendingStart, AppState.PendingStartTick);
     SetElapsedSeconds(elapsed);
+    if (restricted) SetNextActionDue(forcedEnd);
     if (begun == Begun::NoClock) AbandonSettingsTransaction();  // nothing was decided
     if (begun != Begun::Committed) return false;
     AppState.StartPending = 0;

@@ -145,6 +145,12 @@ enum class HostPrivilege { Grant, Refuse, NoToken, Unassigned };
 void HostSetPrivilegeAnswer(HostPrivilege answer);
 // The next SetSystemPowerState or ExitWindowsEx fails (as when a program refuses).
 void HostRefuseNextPowerRequest();
+// The session's lock: set by the program's LockWorkStation, lifted by the test
+// (the user typing the Windows password). A new desktop starts unlocked.
+bool HostSessionLocked();
+void HostUnlockSession();
+// The next LockWorkStation is refused (as Windows does when locking is barred).
+void HostRefuseNextLock();
 // The screen's size as the program sees it (GetSystemMetrics SM_CXSCREEN, SM_CYSCREEN).
 void HostScreenSize(int* width, int* height);
 // The colour 0x00RRGGBB of the screen's pixel at x, y: a fixed pattern, blue

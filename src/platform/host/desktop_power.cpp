@@ -1,4 +1,4 @@
-// Power requests and keys on the simulated desktop: the shutdown privilege, wake-up timers, sleep, the session's end, SendInput.
+// Power requests and keys on the simulated desktop: the shutdown privilege, wake-up timers, sleep, the session's end and lock, SendInput.
 #include "platform/host/desktop_internal.h"
 
 #include <cstdint>
@@ -25,6 +25,8 @@ struct WakeTimer {
 
 HostPrivilege g_privilegeAnswer = HostPrivilege::Grant;
 bool g_refuseNextPower = false;
+bool g_sessionLocked = false;
+bool g_refuseNextLock = false;
 bool g_privilegeEnabled = false;  // the process holds SeShutdownPrivilege enabled
 std::set<int> g_tokens;
 std::map<int, WakeTimer> g_wakeTimers;
@@ -99,6 +101,8 @@ void ResetPowerAnswers() {
     std::lock_guard g(g_lock);
     g_privilegeAnswer = HostPrivilege::Grant;
     g_refuseNextPower = false;
+    g_sessionLocked = false;
+    g_refuseNextLock = false;
 }
 
 }  // namespace hostdesk
@@ -113,6 +117,21 @@ void HostSetPrivilegeAnswer(HostPrivilege answer) {
 void HostRefuseNextPowerRequest() {
     std::lock_guard g(g_lock);
     g_refuseNextPower = true;
+}
+
+bool HostSessionLocked() {
+    std::lock_guard g(g_lock);
+    return g_sessionLocked;
+}
+
+void HostUnlockSession() {
+    std::lock_guard g(g_lock);
+    g_sessionLocked = false;
+}
+
+void HostRefuseNextLock() {
+    std::lock_guard g(g_lock);
+    g_refuseNextLock = true;
 }
 
 // ---- the platform interface, program side ---------------------------------------
@@ -224,6 +243,24 @@ bool OsExitWindowsEx(uint32_t flags, uint32_t reason) {
     }
     HostRecordEffect("power", {"ExitWindowsEx", Hex(flags), Hex(reason)}, ok ? "1" : "0");
     return ok;
+}
+
+// The lock screen comes at once; the program runs on behind it.
+bool OsLockWorkStation() {
+    bool ok;
+    {
+        std::lock_guard g(g_lock);
+        ok = !g_refuseNextLock;
+        g_refuseNextLock = false;
+        if (ok) g_sessionLocked = true;
+    }
+    HostRecordEffect("lock", {"LockWorkStation"}, ok ? "1" : "0");
+    return ok;
+}
+
+bool OsSessionLocked() {
+    std::lock_guard g(g_lock);
+    return g_sessionLocked;
 }
 
 void OsCloseHandle(KernelHandle handle) {

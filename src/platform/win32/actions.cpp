@@ -54,6 +54,18 @@ bool OsSetSystemPowerState(bool suspend, bool force) {
 
 bool OsExitWindowsEx(uint32_t flags, uint32_t reason) { return ExitWindowsEx(flags, reason) != FALSE; }
 
+bool OsLockWorkStation() { return LockWorkStation() != FALSE; }
+
+// While the session is locked the input desktop is the secure one: it cannot
+// be opened, or cannot be switched to, by the user's programs.
+bool OsSessionLocked() {
+    HDESK input = OpenInputDesktop(0, FALSE, DESKTOP_SWITCHDESKTOP);
+    if (input == nullptr) return true;
+    const bool locked = SwitchDesktop(input) == FALSE;
+    CloseDesktop(input);
+    return locked;
+}
+
 void OsCloseHandle(KernelHandle handle) { CloseHandle(Kh(handle)); }
 
 uint32_t OsMapVirtualKey(uint32_t code, uint32_t mapType) { return MapVirtualKeyA(code, mapType); }
