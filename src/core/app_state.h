@@ -102,6 +102,12 @@ struct AppStateRecord {
     // so a place set in setting.exe meanwhile is not overwritten.
     int32_t PlacedLeft;
     int32_t PlacedTop;
+    // The restriction last put in force (its timing and minutes, as BeginRestriction
+    // took them), and the tick of this period at which more time given by the
+    // password ends and it comes back; 0: no more time is running.
+    int32_t LastRestriction[3];
+    int32_t MoreTimeDue;
+    int32_t MoreTimePeriod;
 };
 
 extern AppStateRecord AppState;

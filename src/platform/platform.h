@@ -392,6 +392,11 @@ void OsSetSystemCursor(int cursorId);
 size_t OsGetDlgItemText(WindowHandle window, int id, char* out, size_t cap);
 // Repaints the window at once (InvalidateRect of the whole client area, then UpdateWindow).
 void OsRepaint(WindowHandle window);
+// SetFocus: typed keys go to window from now on.
+void OsSetFocus(WindowHandle window);
+// The work area of the screen the window stands on (MonitorFromWindow, the
+// nearest screen, then GetMonitorInfoA); the primary screen's for no window.
+bool OsGetWorkAreaOf(WindowHandle window, OsRect* out);
 
 // A picture as a list of filled rectangles and texts, painted in one go by
 // OsPaintDrawing in WM_PAINT: what is drawn is decided by portable code; the

@@ -181,3 +181,7 @@ constexpr uint32_t WM_VSCROLL = 0x0115;
 // ---- the release dialog ----
 constexpr uint32_t ES_PASSWORD = 0x0020;
 constexpr uint32_t BS_PUSHBUTTON = 0x0000;
+constexpr uint32_t BS_DEFPUSHBUTTON = 0x0001;
+constexpr uint32_t WS_SYSMENU = 0x00080000u;
+constexpr uint32_t WM_ACTIVATE = 0x0006;
+constexpr uintptr_t WA_INACTIVE = 0;

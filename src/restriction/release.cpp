@@ -1,5 +1,8 @@
-// The release-password flow.
+// The release-password flow: the entry, the choice of release or more time, the restriction that comes back, and the exit under the password.
 #include "restriction/restriction.h"
+
+#include <atomic>
+#include <string>
 
 #include "actions/schedule.h"
 #include "core/app_state.h"
@@ -8,10 +11,23 @@
 #include "log/timefmt.h"
 #include "platform/platform.h"
 #include "platform/winconst.h"
+#include "restriction/password.h"
+#include "settings/settings.h"
 #include "viewer/popup.h"
 
 namespace {
 constexpr size_t kWarningCap = 264;
+}  // namespace
+
+namespace {
+
+// The warning and the countdown of the restriction that comes back, on a worker as the dispatcher runs it.
+void RestrictAgain() {
+    BeginRestriction(std::atomic_ref<int32_t>(AppState.LastRestriction[0]).load(),
+                     std::atomic_ref<int32_t>(AppState.LastRestriction[1]).load(),
+                     std::atomic_ref<int32_t>(AppState.LastRestriction[2]).load());
+}
+
 }  // namespace
 
 void RequestRelease() {
@@ -19,8 +35,18 @@ void RequestRelease() {
         ShowNotice("もう解除パスの入力はできませんぜ。", kNoticeCaption, MB_ICONERROR);
         return;
     }
-    const int32_t result = OpenPopup(AppState.MainWindow, "Pass");
+    const int32_t result = AskReleasePassword(false);
     if (result == 1) {
+        // Released already: the choice only says for how long.
+        const int32_t minutes = OpenPopup(AppState.MainWindow, "More");
+        if (minutes == kPopupGone) return;
+        if (minutes > 0) {
+            GiveMoreTime(minutes);
+            char text[kWarningCap];
+            FormatInto(text, sizeof text, "%d分だけ延ばしやしたぜ。\r\n時間が来たら、また制限しやす。", static_cast<int>(minutes));
+            ShowNotice(text, kNoticeCaption, MB_ICONINFORMATION);
+            return;
+        }
         ShowNotice("解除しやしたぜ。", kNoticeCaption, MB_ICONINFORMATION);
         return;
     }
@@ -31,7 +57,44 @@ void RequestRelease() {
     ShowNotice("パスワードが違いますぜ。", kNoticeCaption, MB_ICONERROR);
 }
 
+void GiveMoreTime(int32_t minutes) {
+    AppState.MoreTimePeriod = AppState.PeriodNumber;
+    AppState.MoreTimeDue = static_cast<int32_t>(static_cast<uint32_t>(ElapsedSecondsNow()) +
+                                                static_cast<uint32_t>(minutes) * 60u);
+    if (AppState.MoreTimeDue == 0) AppState.MoreTimeDue = 1;
+}
+
+void CheckMoreTime() {
+    if (AppState.MoreTimeDue == 0) return;
+    if (AppState.MoreTimePeriod != AppState.PeriodNumber || RestrictStateNow() != 0) {
+        AppState.MoreTimeDue = 0;
+        return;
+    }
+    if (ElapsedSecondsNow() < AppState.MoreTimeDue) return;
+    AppState.MoreTimeDue = 0;
+    OsStartThread(RestrictAgain);
+}
+
+bool MayEndProgram() {
+    if (FormOfPass(AppState.ReleasePassword) == PassForm::Empty || AppState.PasswordWiped) return true;
+    std::string value;
+    bool failed = false;
+    // A file that cannot be read now keeps the guard: it is never taken for PassEnd=0.
+    const bool found = ReadSettingValue(SETTING, key::PassEnd, &value, &failed);
+    if (!failed && (!found || TextToInt(value.c_str()) != 1)) return true;
+    // One entry at a time: the release dialog open already holds the status window.
+    if (AppState.ReleaseDialogWindow != nullptr && OsIsWindow(AppState.ReleaseDialogWindow)) return false;
+    const int32_t result = AskReleasePassword(true);
+    if (result == 1) return true;
+    if (result == 0) ShowNotice("パスワードが違いますぜ。", kNoticeCaption, MB_ICONERROR);
+    return false;
+}
+
 void BeginRestriction(int32_t mode, int32_t first, int32_t second) {
+    // Kept for more time given with the password: the same restriction comes back.
+    std::atomic_ref<int32_t>(AppState.LastRestriction[0]).store(mode);
+    std::atomic_ref<int32_t>(AppState.LastRestriction[1]).store(first);
+    std::atomic_ref<int32_t>(AppState.LastRestriction[2]).store(second);
     SetRestrictState(1);
     // The forced end: 59 ticks from now the dispatcher sees the restriction and powers off.
     SetNextActionDue(static_cast<int32_t>(static_cast<uint32_t>(ElapsedSecondsNow()) + 59u));

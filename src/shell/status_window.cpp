@@ -1,6 +1,7 @@
 // StatusWindowProc: the status window's messages, routed to their handlers in two stages.
 #include "platform/winconst.h"
 #include "core/app_state.h"
+#include "restriction/restriction.h"
 #include "settings/display.h"
 #include "shell/shell.h"
 
@@ -67,13 +68,15 @@ intptr_t StatusWindowProc(WindowHandle window, uint32_t message, uintptr_t wPara
             ExitProgram();
             return 0;
         case WM_CLOSE:
-            OsDestroyWindow(window);
+            // Alt+F4, or another program asking the window to close: the user's end, under PassEnd too.
+            if (MayEndProgram()) OsDestroyWindow(window);
             return 0;
         case WM_COMMAND:
             OnCommand(static_cast<uint32_t>(wParam & 0xFFFF));
             return 0;
         case WM_TIMER:
             OnTick();
+            CheckMoreTime();
             return 0;
         case WM_APP_RECOLOUR:
             ApplyStatusColours(static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam));

@@ -122,6 +122,8 @@ void ShowVersion() {
 }
 
 void ConfirmExit() {
+    // Under PassEnd the password comes first; wrong or none, the program stays and nothing is logged.
+    if (!MayEndProgram()) return;
     if (ShowNotice("終了してよろしいですか？", "お知らせ", MB_YESNO) == IDYES) EndPeriod(EndByUser);
 }
 

@@ -17,14 +17,33 @@ struct PopupKind {
     int32_t width, height;
     WindowProc proc;
     WindowHandle* stored;
+    bool centred;  // on the work area of its owner's screen, else where Windows puts it
 };
+
+WindowHandle g_choiceWindow = nullptr;
+
+// The middle of the work area, or the default place when none can be had.
+void PlaceOf(const PopupKind& kind, WindowHandle owner, int32_t* x, int32_t* y) {
+    *x = CW_USEDEFAULT;
+    *y = CW_USEDEFAULT;
+    OsRect area{};
+    if (!kind.centred || !OsGetWorkAreaOf(owner, &area) || area.right <= area.left || area.bottom <= area.top) return;
+    *x = area.left + (area.right - area.left - kind.width) / 2;
+    *y = area.top + (area.bottom - area.top - kind.height) / 2;
+    // A work area smaller than the pop-up: its caption stays on the screen.
+    if (*x < area.left) *x = area.left;
+    if (*y < area.top) *y = area.top;
+}
 
 const PopupKind* KindOf(const char* name) {
     static const PopupKind kinds[] = {
         {"Log", 0, "ログ / 平均・割合・最大・最小", WS_POPUP | WS_OVERLAPPEDWINDOW, 820, 400, ViewerWindowProc,
-         &AppState.ViewerWindow},
-        {"Pass", WS_EX_TOOLWINDOW, "解除パスワードを入力して下さい", WS_CAPTION, 200, 100, ReleaseDialogProc,
-         &AppState.ReleaseDialogWindow},
+         &AppState.ViewerWindow, false},
+        // A caption with a close box: the dialog shows where the user looks, not in a corner.
+        {"Pass", WS_EX_TOOLWINDOW, "解除パスワードを入力して下さい", WS_CAPTION | WS_SYSMENU, 200, 100,
+         ReleaseDialogProc, &AppState.ReleaseDialogWindow, true},
+        {"More", WS_EX_TOOLWINDOW, "アニキから君にお知らせ", WS_CAPTION | WS_SYSMENU, 300, 130, ReleaseChoiceProc,
+         &g_choiceWindow, true},
     };
     if (name == nullptr) return nullptr;
     for (const PopupKind& k : kinds)
@@ -79,8 +98,10 @@ void ReleaseOwner(WindowHandle owner, WindowHandle closing) {
 int32_t OpenPopup(WindowHandle owner, const char* name) {
     const PopupKind* kind = KindOf(name);
     if (kind == nullptr) return 0;
-    WindowHandle popup = OsCreateWindow(kind->exStyle, "NORMALDLG", kind->title, kind->style, CW_USEDEFAULT,
-                                        CW_USEDEFAULT, kind->width, kind->height, owner, 0);
+    int32_t x = 0, y = 0;
+    PlaceOf(*kind, owner, &x, &y);
+    WindowHandle popup =
+        OsCreateWindow(kind->exStyle, "NORMALDLG", kind->title, kind->style, x, y, kind->width, kind->height, owner, 0);
     if (popup == nullptr) return 0;
     *kind->stored = popup;
     g_open.push_back({popup, owner, false, false, 0});

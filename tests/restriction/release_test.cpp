@@ -7,6 +7,7 @@
 #include "core/app_state.h"
 #include "log/readable_text.h"
 #include "platform/host/desktop.h"
+#include "platform/host/desktop_view.h"
 #include "platform/winconst.h"
 #include "restriction/password.h"
 #include "support/desktop_fixture.h"
@@ -51,16 +52,47 @@ TEST_F(ReleaseTest, TheRightPasswordAtTickThirtyCancelsThePowerOffAndTheLineSays
     EXPECT_NE(log.find("自動-解除 / 自動"), std::string::npos) << Readable(log);
 }
 
-// Enter in the field reaches the dialog as IDOK (1): it checks nothing and the dialog stays.
-TEST_F(ReleaseTest, EnterInTheFieldChecksNothing) {
+// The dialog as the user meets it: centred on the work area, a close box, the
+// focus in the field, and Enter (IDOK from the dialog keys) checks the entry.
+TEST_F(ReleaseTest, OpensCentredWithTheFocusInItsFieldAndEnterChecksTheEntry) {
     Settings("secret");
+    HostSetScreen(1280, 720);  // the work area: 1280 x 680
     ASSERT_TRUE(HostStartProgram("-s"));
     HostRunSeconds(60);
     HostSendToMain(0x0204, 2, (5 << 16) | 5);  // a right click: the dialog opens, modal
+    const WindowHandle dialog = AppState.ReleaseDialogWindow;
+    ASSERT_TRUE(OsIsWindowVisible(dialog));
+    HostWindowView view;
+    for (const HostWindowView& w : HostTopWindows())
+        if (w.handle == dialog) view = w;
+    EXPECT_EQ(view.x, (1280 - 200) / 2);
+    EXPECT_EQ(view.y, (680 - 100) / 2);
+    EXPECT_EQ(view.style & WS_SYSMENU, WS_SYSMENU);  // the close box
+    EXPECT_EQ(HostFocusWindow(), OsGetDlgItem(dialog, 1004));
+
+    OsSetDlgItemText(dialog, 1004, "wrong");
+    HostDeliver(dialog, 0x0111, IDOK, 0);  // Enter
+    EXPECT_FALSE(OsIsWindow(dialog));
+    EXPECT_EQ(Answers(), std::vector<std::string>{kWrong});
+    EXPECT_EQ(AppState.RestrictState, 2);
+
+    HostSendToMain(0x0204, 2, (5 << 16) | 5);
     ASSERT_TRUE(OsIsWindowVisible(AppState.ReleaseDialogWindow));
-    HostDeliver(AppState.ReleaseDialogWindow, 0x0111, 1, 0);  // WM_COMMAND IDOK
-    EXPECT_TRUE(Answers().empty());
-    EXPECT_TRUE(OsIsWindowVisible(AppState.ReleaseDialogWindow));
+    HostDeliver(AppState.ReleaseDialogWindow, 0x0111, IDCANCEL, 0);  // Esc: closed, a wrong entry as the close box
+    EXPECT_EQ(Answers(), (std::vector<std::string>{kWrong, kWrong}));
+    EXPECT_EQ(AppState.RestrictState, 3);
+}
+
+// A click on the dialog's window itself when it comes to the front gives the field the focus again.
+TEST_F(ReleaseTest, ComingToTheFrontPutsTheFocusInTheField) {
+    Settings("secret");
+    ASSERT_TRUE(HostStartProgram("-s"));
+    HostRunSeconds(60);
+    HostSendToMain(0x0204, 2, (5 << 16) | 5);
+    const WindowHandle dialog = AppState.ReleaseDialogWindow;
+    OsSetFocus(dialog);
+    HostDeliver(dialog, WM_ACTIVATE, 1, 0);  // WA_ACTIVE
+    EXPECT_EQ(HostFocusWindow(), OsGetDlgItem(dialog, 1004));
 }
 
 // The forced end comes while the dialog waits for an entry: the session still ends.
@@ -121,6 +153,54 @@ TEST_F(ReleaseTest, ASecondRestrictionAfterAReleaseNeedsThePasswordAgain) {
     EXPECT_EQ(AppState.RestrictState, 2);
 }
 
+int64_t SecondOf(const SYSTEMTIME& t) { return (t.wHour * 60 + t.wMinute) * 60 + t.wSecond; }
+
+// More time: the release lasts the minutes chosen, then the same restriction
+// is in force again with its warning and its 59-tick countdown.
+struct MoreTimeCase {
+    int minutes;
+};
+
+class ReleaseMoreTimeTest : public ReleaseTest, public ::testing::WithParamInterface<MoreTimeCase> {};
+
+TEST_P(ReleaseMoreTimeTest, BringsTheRestrictionBackAtItsTick) {
+    const int minutes = GetParam().minutes;
+    Settings("secret");
+    const std::string more = std::to_string(minutes);
+    RunScript(Utf8(Script("run 10\nclick right 5 5\nrelease secret more " + more + "\nrun " +
+                          std::to_string(minutes * 60 + 120) + "\n")));
+    std::vector<HostEffect> warnings;
+    const std::vector<HostEffect> boxes = MessageBoxes();
+    const HostEffect* given = nullptr;
+    for (const HostEffect& e : boxes) {
+        if (e.fields[0] == "使用制限") warnings.push_back(e);
+        if (e.fields[1].find("延ばしやしたぜ") != std::string::npos) given = &e;
+    }
+    ASSERT_NE(given, nullptr) << scriptOut_;
+    EXPECT_EQ(given->fields[1], more + "分だけ延ばしやしたぜ。\r\n時間が来たら、また制限しやす。");
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[1].fields[1], warnings[0].fields[1]);  // the same restriction, the same words
+    // Given at 09:06:12, tick 70 of the period: back at tick 70 + minutes, the power-off 59 ticks on.
+    EXPECT_EQ(SecondOf(warnings[1].when) - SecondOf(given->when), minutes * 60);
+    const auto offs = EffectsOf("privilege");
+    ASSERT_FALSE(offs.empty());
+    EXPECT_EQ(SecondOf(offs[0].when) - SecondOf(warnings[1].when), 59);
+    EXPECT_NE(ReadFile("log.txt").find("自動-解除 / 制限"), std::string::npos) << Readable(ReadFile("log.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Minutes, ReleaseMoreTimeTest, ::testing::Values(MoreTimeCase{15}, MoreTimeCase{30}, MoreTimeCase{60}),
+                         [](const auto& info) { return std::to_string(info.param.minutes); });
+
+// While more time runs the PC is used as ever; the password lifts the restriction that comes back, this time for good.
+TEST_F(ReleaseTest, TheRestrictionBackAfterMoreTimeIsReleasedAgainByThePassword) {
+    Settings("secret");
+    RunScript(Utf8(Script("click right 5 5\nrelease secret more 15\nrun 899\nshow\nrun 1\nrun 10\nclick right 5 5\n"
+                          "release secret\nrun 1200\nendsession\n")));
+    EXPECT_EQ(Answers(), (std::vector<std::string>{"15分だけ延ばしやしたぜ。\r\n時間が来たら、また制限しやす。", kReleased}));
+    EXPECT_EQ(PowerOffs(), 0);
+    EXPECT_EQ(AppState.RestrictState, 0);
+}
+
 // Across a restart of the program a day limit still passed is in force again at the first tick.
 TEST_F(ReleaseTest, ADayLimitStillPassedAfterARestartIsInForceAgain) {
     WriteSettings({"[SETTING]", "Ver=30600", "Pass=secret", "[ACTION]", "1\t1\t\t10\t"});
@@ -156,6 +236,11 @@ protected:
     static void Enter(const char* typed) {
         OsSetDlgItemText(AppState.ReleaseDialogWindow, 1004, typed);
         HostDeliver(AppState.ReleaseDialogWindow, WM_COMMAND, 1007, 0);
+    }
+    // After a right entry: the release for this period, the choice's default.
+    static void ReleaseForThisPeriod() {
+        for (const HostWindowView& w : HostTopWindows())
+            if (w.visible && OsGetDlgItem(w.handle, 1101) != nullptr) HostDeliver(w.handle, WM_COMMAND, 1101, 0);
     }
 };
 
@@ -236,6 +321,7 @@ TEST_F(ReleaseOpenTest, TheViewerClosedUnderTheDialogUsesUpNoChance) {
     HostSendToMain(TrayCallbackMessage, 0, WM_RBUTTONDOWN);
     ASSERT_TRUE(OsIsWindowVisible(AppState.ReleaseDialogWindow));
     Enter("secret");
+    ReleaseForThisPeriod();
     EXPECT_EQ(Answers(), (std::vector<std::string>{kWrong, kReleased}));
     EXPECT_EQ(AppState.RestrictState, 0);
     HostRunSeconds(60);

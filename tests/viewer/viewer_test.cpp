@@ -305,14 +305,17 @@ TEST_F(ViewerTest, PassMakesTheReleaseDialogsWindowOnItsProcedure) {
     EXPECT_EQ(pass.handle, AppState.ReleaseDialogWindow);
     EXPECT_EQ(pass.title, "解除パスワードを入力して下さい");
     EXPECT_EQ(pass.exStyle, WS_EX_TOOLWINDOW);
-    EXPECT_EQ(pass.style, WS_CAPTION);
+    EXPECT_EQ(pass.style, WS_CAPTION | WS_SYSMENU);  // a close box
     EXPECT_EQ(pass.w, 200);
     EXPECT_EQ(pass.h, 100);
+    // Centred on the work area (1920 x 1040), not at the default place.
+    EXPECT_EQ(pass.x, (1920 - 200) / 2);
+    EXPECT_EQ(pass.y, (1040 - 100) / 2);
     EXPECT_TRUE(pass.visible);
     EXPECT_FALSE(OsIsWindowEnabled(HostFindWindow("CLOSER").handle));
     HostDeliver(pass.handle, WM_CLOSE, 0, 0);
     EXPECT_FALSE(HostProgramRunning());
-    EXPECT_EQ(g_passResult, 0);
+    EXPECT_EQ(g_passResult, 2);  // closed without an entry (the release counts it as a wrong one)
 }
 
 TEST_F(ViewerTest, UnknownPopupNamesMakeNothing) {

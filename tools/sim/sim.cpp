@@ -107,7 +107,19 @@ HostWindowView ReleaseDialog() {
     return {};
 }
 
-// release TEXT: typed into the password field, then OK clicked; release close: the close box.
+// The choice after a right entry, or none.
+HostWindowView ReleaseChoice() {
+    for (const HostWindowView& w : HostTopWindows()) {
+        if (!w.visible || w.className != "NORMALDLG") continue;
+        for (const HostWindowView& c : HostChildren(w.handle))
+            if (c.controlId == 1101) return w;
+    }
+    return {};
+}
+
+// release TEXT [more 15|30|60]: typed into the password field, then OK
+// clicked, then, when the entry was right, the choice: the release for this
+// period, or that many minutes more. release close: the close box.
 void RunReleaseCommand(const std::vector<std::string>& w, const std::string& rest) {
     const HostWindowView dialog = ReleaseDialog();
     if (!dialog.exists) throw ScriptError("no release dialog is open");
@@ -115,8 +127,19 @@ void RunReleaseCommand(const std::vector<std::string>& w, const std::string& res
         HostDeliver(dialog.handle, 0x0010, 0, 0);  // WM_CLOSE
         return;
     }
-    if (w.size() < 2) throw ScriptError("usage: release TEXT | release close");
-    const std::string typed = HostFromUtf8(rest);
+    if (w.size() < 2) throw ScriptError("usage: release TEXT [more 15|30|60] | release close");
+    std::string text = rest;
+    int button = 1101;  // この回は解除
+    if (w.size() >= 4 && w[w.size() - 2] == "more") {
+        static const std::pair<const char*, int> choices[] = {{"15", 1102}, {"30", 1103}, {"60", 1104}};
+        button = 0;
+        for (const auto& [minutes, id] : choices)
+            if (w.back() == minutes) button = id;
+        if (button == 0) throw ScriptError("usage: release TEXT more 15|30|60");
+        text = rest.substr(0, rest.rfind("more"));
+        text.erase(text.find_last_not_of(" \t") + 1);
+    }
+    const std::string typed = HostFromUtf8(text);
     WindowHandle field = nullptr, ok = nullptr;
     for (const HostWindowView& c : HostChildren(dialog.handle)) {
         if (c.controlId == 1004) field = c.handle;
@@ -125,6 +148,8 @@ void RunReleaseCommand(const std::vector<std::string>& w, const std::string& res
     if (!field || !ok) throw ScriptError("the release dialog has no field or OK");
     HostDeliver(field, 0x000C, 0, reinterpret_cast<intptr_t>(typed.c_str()));  // WM_SETTEXT, as typed
     HostDeliver(dialog.handle, 0x0111, 1007, reinterpret_cast<intptr_t>(ok));  // WM_COMMAND: OK clicked
+    const HostWindowView choice = ReleaseChoice();
+    if (choice.exists) HostDeliver(choice.handle, 0x0111, static_cast<uintptr_t>(button), 0);
 }
 
 // The dialog as the user sees it: its title and how many characters the masked field shows.

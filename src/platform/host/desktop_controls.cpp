@@ -23,6 +23,7 @@ constexpr int kVisibleLines = 20;
 
 int g_capture = 0;
 int g_cursor = 0;
+int g_focus = 0;
 std::map<int, HostDrawingView> g_paintings;
 
 int LineCount(const std::string& text) {
@@ -175,6 +176,18 @@ size_t OsGetDlgItemText(WindowHandle window, int id, char* out, size_t cap) {
     return n;
 }
 
+void OsSetFocus(WindowHandle window) {
+    std::lock_guard g(g_lock);
+    g_focus = FindWindowRecord(window) ? IdOf(window) : 0;
+}
+
+// One screen on the simulated desktop: every window stands on it.
+bool OsGetWorkAreaOf(WindowHandle window, OsRect* out) {
+    (void)window;
+    *out = HostWorkArea();
+    return true;
+}
+
 void OsRepaint(WindowHandle window) { CallProc(IdOf(window), 0x000F, 0, 0); }
 
 void OsPaintDrawing(WindowHandle window, const OsDrawing& d) {
@@ -192,6 +205,11 @@ void OsPaintDrawing(WindowHandle window, const OsDrawing& d) {
 WindowHandle HostCaptureWindow() {
     std::lock_guard g(g_lock);
     return HandleOf<WindowHandle>(g_capture);
+}
+
+WindowHandle HostFocusWindow() {
+    std::lock_guard g(g_lock);
+    return FindWindowRecord(HandleOf<WindowHandle>(g_focus)) ? HandleOf<WindowHandle>(g_focus) : nullptr;
 }
 
 int HostCurrentCursor() {
@@ -227,5 +245,6 @@ void HostForgetViewerState() {
     std::lock_guard g(g_lock);
     g_capture = 0;
     g_cursor = 0;
+    g_focus = 0;
     g_paintings.clear();
 }

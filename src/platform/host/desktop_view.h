@@ -19,6 +19,8 @@ struct HostDrawingView {
 };
 
 WindowHandle HostCaptureWindow();
+// The window that has the keyboard focus (OsSetFocus), null when none or gone.
+WindowHandle HostFocusWindow();
 // The cursor the program last set (IDC_ARROW, IDC_SIZEWE), 0 before any.
 int HostCurrentCursor();
 HostDrawingView HostLastPainting(WindowHandle window);

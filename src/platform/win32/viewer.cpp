@@ -67,6 +67,17 @@ void OsRepaint(WindowHandle window) {
     UpdateWindow(Hw(window));
 }
 
+void OsSetFocus(WindowHandle window) { SetFocus(Hw(window)); }
+
+bool OsGetWorkAreaOf(WindowHandle window, OsRect* out) {
+    if (window == nullptr) return OsGetWorkArea(out);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoA(MonitorFromWindow(Hw(window), MONITOR_DEFAULTTONEAREST), &info)) return OsGetWorkArea(out);
+    *out = {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+    return true;
+}
+
 void OsPaintDrawing(WindowHandle window, const OsDrawing& d) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(Hw(window), &ps);
