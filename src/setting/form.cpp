@@ -28,6 +28,7 @@ FormLoad LoadSettingsForm(SettingsForm* form, std::string* why) {
         form->loaded = form->values;
         form->loadedActions = form->actions;
         form->state = state;
+        form->unlocked = FormOfPass(FormValue(*form, key::Pass).c_str()) == PassForm::Empty;
         if (why != nullptr) *why = reason;
         return state;
     };
@@ -133,6 +134,11 @@ bool SaveSettingsForm(SettingsForm* form, std::string* why) {
             if (why != nullptr) *why = "読めなかった設定ファイルには保存しやせん。開き直してくだせぇ。";
             return false;
         default: break;
+    }
+    // Without the password a change of the limits or of the password itself is never stored.
+    if (!form->unlocked) {
+        if (why != nullptr) *why = "パスワードが確かめられていないので、保存しやせん。";
+        return false;
     }
     const auto changes = FormChanges(*form);
     const bool actionsChanged = FormActionsChanged(*form);

@@ -14,6 +14,9 @@ struct SettingsForm {
     std::vector<std::string> actions;            // the ACTION lines, each as the section read hands it over
     std::vector<std::string> loadedActions;
     FormLoad state = FormLoad::Missing;
+    // A file with a release password saves nothing until the password was
+    // given at the start (setting/gate.h); one without is open from its load.
+    bool unlocked = false;
 };
 
 // Reads the file beside the program. Missing gives the defaults. Unreadable,
@@ -41,7 +44,7 @@ std::vector<std::pair<std::string, std::string>> FormChanges(const SettingsForm&
 bool FormActionsChanged(const SettingsForm& form);
 
 // Saves what changed in one crash-safe replace; false with the reason, and
-// nothing written, otherwise. After a save the form's values are its new base.
+// nothing written, otherwise (a locked form saves nothing). After a save the form's values are its new base.
 bool SaveSettingsForm(SettingsForm* form, std::string* why);
 
 // The release password the user typed twice: on success *pass holds the value

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "setting/gate.h"
 #include "settings/settings.h"
 #include "shell/shell.h"
 
@@ -137,8 +138,9 @@ void OnInit(HWND main) {
     AddControl(main, "BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK, kWidth - 276, kHeight - 40, 84, 28);
     AddButton(main, IDCANCEL, "キャンセル", kWidth - 184, kHeight - 40, 84, 28);
     AddButton(main, kApplyId, "適用(&A)", kWidth - 92, kHeight - 40, 84, 28);
-    std::string why;
-    const FormLoad state = LoadSettingsForm(&Ui.form, &why);
+    // The form was loaded before the window, so that a password could be asked first.
+    const FormLoad state = Ui.loadState;
+    const std::string& why = Ui.loadWhy;
     Ui.startWithWindows = StartupShortcutExists();
     LoadPages();
     ShowPage(0);
@@ -194,6 +196,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     Ui.folder = folder;
     // The program folder is the current one, as for vellumar.exe, whatever folder started us.
     if (!Ui.folder.empty()) SetCurrentDirectoryA(Ui.folder.c_str());
+    Ui.loadState = LoadSettingsForm(&Ui.form, &Ui.loadWhy);
+    // A file with a release password shows nothing of itself until it is given.
+    if (GateNeeded(Ui.form) && !AskSettingPassword()) {
+        CoUninitialize();
+        return 0;
+    }
     const std::vector<DWORD> tmpl =
         DialogTemplate(L"Vellumar の設定", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME, 300, 250);
     HWND main = CreateDialogIndirectParamA(instance, reinterpret_cast<LPCDLGTEMPLATEA>(tmpl.data()), nullptr, MainProc, 0);

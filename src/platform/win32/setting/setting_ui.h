@@ -17,10 +17,17 @@ struct SettingUi {
     SettingsForm form;
     std::string folder;          // the program folder, ending in a backslash
     bool startWithWindows = false;  // the shortcut as found at the start or the last save
+    FormLoad loadState = FormLoad::Missing;  // what the load at the start found
+    std::string loadWhy;
 };
 extern SettingUi Ui;
 
 inline constexpr const char* kSettingCaption = "Vellumar の設定";
+inline constexpr const wchar_t* kGateTitle = L"Vellumar の設定 - パスワード";
+
+// Asks for the release password the loaded form holds, three chances; true
+// when it was given, false when the user gave up or ran out of chances.
+bool AskSettingPassword();
 
 // One page of the tabs: its controls made once, filled from the form, and
 // read back into it (false with the reason when a value cannot be taken).
