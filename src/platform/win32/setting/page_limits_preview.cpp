@@ -1,19 +1,23 @@
-// The 制限とパスワード page (the restriction lines in words, the release password) and the プレビュー page (what the schedule would do).
+// The 制限とパスワード page (the restriction lines in words, what a limit does at its end and its warnings, the release password and the exit under it) and the プレビュー page (what the schedule would do).
 #include <cstring>
+#include <iterator>
 
 #include "actions/action_line.h"
 #include "actions/preview.h"
 #include "actions/schedule.h"
 #include "platform/win32/setting/setting_ui.h"
 #include "restriction/password.h"
+#include "setting/limits.h"
 #include "setting/words.h"
+#include "settings/settings.h"
 
 namespace {
 
 enum : int {
     kLimits = 1601, kAddLimit = 1602, kPassState = 1603, kPass = 1604, kPassAgain = 1605, kNoPass = 1606,
-    kHashClear = 1607,
+    kHashClear = 1607, kPassEnd = 1608, kEnd = 1609, kWarn = 1610,
 };
+bool passEndTouched = false;  // the user clicked the exit box since the page was filled
 enum : int { kStart = 1701, kFirst = 1703, kUsed = 1704, kShow = 1705, kResult = 1706 };
 
 void ShowLimits(HWND page) {
@@ -29,26 +33,34 @@ void ShowLimits(HWND page) {
 }
 
 void ShowPassState(HWND page) {
-    const std::string& stored = FormValue(Ui.form, "Pass");
+    const std::string& stored = FormValue(Ui.form, key::Pass);
     SetItemText(page, kPassState, DescribePass(stored));
     EnableItem(page, kHashClear, FormOfPass(stored.c_str()) == PassForm::Clear);
 }
 
 void CreateLimits(HWND page) {
     AddLabel(page, "使用の制限 (スケジュールの「使用制限」の行):", 12, 10, 440);
-    AddList(page, kLimits, 12, 32, 440, 120);
+    AddList(page, kLimits, 12, 32, 440, 84);
     AddButton(page, kAddLimit, "制限を追加...", 464, 32, 96);
-    AddLabel(page, "制限を解除するパスワード:", 12, 170, 440);
-    AddLabel(page, "", 24, 192, 530, 36, kPassState);
-    AddLabel(page, "新しいパスワード:", 24, 236, 140);
-    AddEdit(page, kPass, 170, 234, 220, 22, ES_PASSWORD);
-    AddLabel(page, "もう一度:", 24, 268, 140);
-    AddEdit(page, kPassAgain, 170, 266, 220, 22, ES_PASSWORD);
+    AddLabel(page, "制限の終わりに:", 12, 126, 150);
+    std::vector<std::string> ends(std::begin(kEndChoiceNames), std::end(kEndChoiceNames));
+    AddCombo(page, kEnd, 170, 122, 160, ends);
+    AddLabel(page, "警告 (制限の何分前):", 12, 156, 150);
+    AddEdit(page, kWarn, 170, 152, 160);
+    SendDlgItemMessageA(page, kWarn, EM_LIMITTEXT, kWarnCap - 1, 0);
+    AddLabel(page, "例: 10,5,1  (空なら警告なし)", 340, 156, 220);
+    AddLabel(page, "制限を解除するパスワード:", 12, 188, 440);
+    AddLabel(page, "", 24, 208, 530, 34, kPassState);
+    AddLabel(page, "新しいパスワード:", 24, 248, 140);
+    AddEdit(page, kPass, 170, 246, 220, 22, ES_PASSWORD);
+    AddLabel(page, "もう一度:", 24, 276, 140);
+    AddEdit(page, kPassAgain, 170, 274, 220, 22, ES_PASSWORD);
     SendDlgItemMessageA(page, kPass, EM_LIMITTEXT, kTypedPasswordMost + 1, 0);
     SendDlgItemMessageA(page, kPassAgain, EM_LIMITTEXT, kTypedPasswordMost + 1, 0);
-    AddCheck(page, kNoPass, "パスワードなし (制限は解除できなくなります)", 24, 298, 400);
-    AddButton(page, kHashClear, "今の平文をハッシュに置き換える", 24, 330, 260);
-    AddLabel(page, "パスワードはハッシュだけを保存し、平文では残しません。", 24, 364, 500);
+    AddCheck(page, kNoPass, "パスワードなし (制限は解除できなくなります)", 24, 302, 400);
+    AddCheck(page, kPassEnd, "Vellumar の終了にもパスワードを聞く", 24, 326, 400);
+    AddButton(page, kHashClear, "今の平文をハッシュに置き換える", 24, 354, 250);
+    AddLabel(page, "パスワードはハッシュだけを保存し、平文では残しません。", 290, 352, 270, 34);
 }
 
 void LoadLimits(HWND page) {
@@ -57,10 +69,25 @@ void LoadLimits(HWND page) {
     WipeField(page, kPass);
     WipeField(page, kPassAgain);
     SetChecked(page, kNoPass, false);
+    const LimitsFields f = LoadLimitsFields(Ui.form);
+    SetChecked(page, kPassEnd, f.passEnd);
+    SetComboIndex(page, kEnd, f.end);
+    SetItemText(page, kWarn, f.warn);
+    passEndTouched = false;
+}
+
+// While no password is stored and the user has not decided on the box, a
+// password being typed ticks the exit box, and clearing the field unticks it.
+void FollowFirstPass(HWND page) {
+    if (passEndTouched || FormOfPass(FormValue(Ui.form, key::Pass).c_str()) != PassForm::Empty) return;
+    const bool typed = GetWindowTextLengthA(GetDlgItem(page, kPass)) > 0;
+    SetChecked(page, kPassEnd, FirstPassTicksPassEnd(Ui.form, typed, passEndTouched) || FormInt(Ui.form, key::PassEnd) != 0);
 }
 
 // The typed password, taken into the form as its hash, and wiped from the fields.
 bool StoreLimits(HWND page, std::string* why) {
+    const LimitsFields fields{IsChecked(page, kPassEnd), ComboIndex(page, kEnd), ItemText(page, kWarn)};
+    if (!StoreLimitsFields(&Ui.form, fields, why)) return false;
     const bool none = IsChecked(page, kNoPass);
     char first[kTypedPasswordMost + 2] = "", second[kTypedPasswordMost + 2] = "";
     const int a = GetDlgItemTextA(page, kPass, first, sizeof first);
@@ -72,7 +99,7 @@ bool StoreLimits(HWND page, std::string* why) {
         const size_t la = static_cast<size_t>(a > 0 ? a : 0), lb = static_cast<size_t>(b > 0 ? b : 0);
         ok = MakePassValue(first, la, second, lb, none, &pass, why);
         if (ok) {
-            SetFormValue(&Ui.form, "Pass", pass);
+            SetFormValue(&Ui.form, key::Pass, pass);
             WipeField(page, kPass);
             WipeField(page, kPassAgain);
             SetChecked(page, kNoPass, false);
@@ -85,21 +112,25 @@ bool StoreLimits(HWND page, std::string* why) {
 }
 
 void HashClear(HWND page) {
-    std::string stored = FormValue(Ui.form, "Pass");
+    std::string stored = FormValue(Ui.form, key::Pass);
     if (FormOfPass(stored.c_str()) != PassForm::Clear) return;
     std::string pass, why;
     if (!MakePassValue(stored.data(), stored.size(), stored.data(), stored.size(), false, &pass, &why)) {
         SayProblem(Ui.main, why);
     } else {
-        SetFormValue(&Ui.form, "Pass", pass);
+        SetFormValue(&Ui.form, key::Pass, pass);
         ShowPassState(page);
         SayInfo(Ui.main, "同じパスワードのまま、ハッシュに置き換えやした。OK か適用で保存します。");
     }
     WipeSecret(stored.data(), stored.size());
 }
 
-void CommandLimits(HWND page, int id, int) {
-    if (id == kAddLimit) {
+void CommandLimits(HWND page, int id, int code) {
+    if (id == kPassEnd && code == BN_CLICKED) {
+        passEndTouched = true;
+    } else if (id == kPass && code == EN_CHANGE) {
+        FollowFirstPass(page);
+    } else if (id == kAddLimit) {
         std::string line = kNewRestriction;
         if (EditActionLine(Ui.main, &line)) {
             Ui.form.actions.push_back(line);
