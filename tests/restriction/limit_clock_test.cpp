@@ -9,6 +9,7 @@
 #include "core/app_state.h"
 #include "log/readable_text.h"
 #include "platform/host/desktop.h"
+#include "platform/host/host_files.h"
 #include "platform/winconst.h"
 #include "settings/settings.h"
 #include "sim/sim.h"
@@ -203,6 +204,42 @@ TEST_F(LimitClockTest, ALockedSessionReleasedByThePasswordIsNotLockedAgain) {
     EXPECT_EQ(Notices(), std::vector<std::string>{"解除しやしたぜ。"});
 }
 
+// The clock rule's new period could not be stored at once: its retry a
+// minute on plans the schedule again, and the lock still holds after it.
+TEST_F(LimitClockTest, ALockCarriedIntoAPendingStartHoldsAfterItsRetry) {
+    StartWith({kWindowNineToTen}, 0, {"REnd=2"});
+    ASSERT_EQ(RunToWarning(1), 1);
+    HostRunSeconds(59);
+    ASSERT_EQ(EffectsOf("lock").size(), 1u);
+    ASSERT_TRUE(HostHoldFile("V:\\vellumar.ini"));
+    HostSetClock(2024, 5, 3, 15, 0, 0);
+    HostRunSeconds(2);
+    ASSERT_EQ(AppState.StartPending, 1);
+    HostReleaseFile("V:\\vellumar.ini");
+    HostRunSeconds(60);  // the retry, at the new period's minute
+    ASSERT_EQ(AppState.StartPending, 0);
+    EXPECT_EQ(EffectsOf("lock").size(), 1u);
+    HostUnlockSession();
+    HostRunSeconds(1);
+    EXPECT_EQ(EffectsOf("lock").size(), 2u);
+    EXPECT_TRUE(HostSessionLocked());
+}
+
+// The simulator shows the lock as an effect line of its own, and its user can unlock.
+TEST_F(LimitClockTest, TheSimulatorPrintsTheLockAndItsUserUnlocks) {
+    StartWith({kPeriodMinute}, 0, {"REnd=2"}, false);
+    EXPECT_EQ(Script("run 118\nunlock\nrun 5\nunlock\nlock refuse\nrun 1\nrun 1\nendsession\n"), 0) << scriptErr_;
+    size_t lines = 0;
+    for (size_t at = scriptOut_.find(" lock \"LockWorkStation\""); at != std::string::npos;
+         at = scriptOut_.find(" lock \"LockWorkStation\"", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 4u) << scriptOut_;
+    // Locked at the end, again at the tick after each unlock; a refusal is tried again at the next.
+    for (const char* line : {"09:07:01 lock \"LockWorkStation\" -> 1", "09:07:02 lock \"LockWorkStation\" -> 1",
+                             "09:07:07 lock \"LockWorkStation\" -> 0", "09:07:08 lock \"LockWorkStation\" -> 1"})
+        EXPECT_NE(scriptOut_.find(line), std::string::npos) << line << "\n" << scriptOut_;
+}
+
 // A value no settings program writes is the default end, never a lock or log-off.
 TEST_F(LimitClockTest, AnUnknownREndPowersOff) {
     StartWith({kPeriodMinute}, 0, {"REnd=258"});
@@ -276,6 +313,18 @@ TEST_F(LimitClockTest, WarningsBeforeEachKindOfLimitSkipTheOnesBeforeTheStart) {
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices[0], c.text);
     }
+}
+
+// A warning due at the same second as a limit gives way to it: of two lines
+// at one second only the first is performed.
+TEST_F(LimitClockTest, AWarningAtALimitsSecondNeverTakesItsPlace) {
+    StartWith({"0\t10\t\t10\t", "0\t5\t\t10\t"}, 0, {"RWarn=5"});
+    EXPECT_EQ(ScheduleListText(), "\n600\t10\t0\t10\n300\t10\t0\t5\n300\t-10\t5\t0\t10\n");
+    HostRunSeconds(298);
+    EXPECT_EQ(RestrictStateNow(), 0);
+    HostRunSeconds(1);  // tick 300
+    EXPECT_EQ(RestrictStateNow(), 1);
+    EXPECT_TRUE(Notices().empty());
 }
 
 // A list the settings program would refuse gives no warnings at all; an

@@ -239,6 +239,18 @@ bool RunPowerCommand(const std::vector<std::string>& w) {
         HostRefuseNextPowerRequest();
         return true;
     }
+    // The session's lock: the user unlocks it, or the next lock is refused.
+    if (w[0] == "unlock") {
+        Expect(w, 0, 0, "unlock");
+        HostUnlockSession();
+        return true;
+    }
+    if (w[0] == "lock") {
+        Expect(w, 1, 1, "lock refuse");
+        if (w[1] != "refuse") throw ScriptError("usage: lock refuse");
+        HostRefuseNextLock();
+        return true;
+    }
     return false;
 }
 
