@@ -2,6 +2,7 @@
 #include "viewer/chart.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 #include "log/text.h"
@@ -77,6 +78,52 @@ DayUse DayUseOfLog(const char* text, size_t size) {
         if (p < end && (*p == '\n' || *p == '\0')) ++p;
     }
     return use;
+}
+
+namespace {
+
+// The end kind of a period's line, after its last " / " that a kind follows: 1 for "異常", 2 for "時計", else 0.
+int CutKindOfLine(const char* begin, const char* end) {
+    static const char* const kKinds[] = {"異常", "時計"};
+    int found = 0;
+    for (const char* p = begin; p + 3 <= end; ++p) {
+        if (p[0] != ' ' || p[1] != '/' || p[2] != ' ') continue;
+        const char* kind = p + 3;
+        for (int k = 0; k < 2; ++k) {
+            const size_t n = std::strlen(kKinds[k]);
+            // The kind ends the line, or a day summary joined to it follows after a blank.
+            if (static_cast<size_t>(end - kind) >= n && std::memcmp(kind, kKinds[k], n) == 0 &&
+                (kind + n == end || IsBlank(kind[n])))
+                found = k + 1;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+CutPeriods CutPeriodsOfLog(const char* text, size_t size) {
+    CutPeriods cuts;
+    int day = 0;
+    const char* p = text;
+    const char* const end = text + size;
+    while (p < end) {
+        const char* lineEnd = p;
+        while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n' && *lineEnd != '\0') ++lineEnd;
+        if (int d = DayOfLine(p, lineEnd)) day = d;
+        const int kind = CutKindOfLine(p, lineEnd);
+        if (kind == 1) {
+            ++cuts.killed;
+            if (day != 0) cuts.killedDay[day - 1] = true;
+        } else if (kind == 2) {
+            ++cuts.clockSet;
+            if (day != 0) cuts.clockDay[day - 1] = true;
+        }
+        p = lineEnd;
+        if (p < end && *p == '\r') ++p;
+        if (p < end && (*p == '\n' || *p == '\0')) ++p;
+    }
+    return cuts;
 }
 
 void AddRunningDay(DayUse* use, int64_t todaySeconds) {

@@ -26,6 +26,17 @@ DayUse DayUseOfLog(const char* text, size_t size);
 // Today's running total joins the day of the running log's last heading, unless that day is closed already.
 void AddRunningDay(DayUse* use, int64_t todaySeconds);
 
+// The periods of a log that were cut rather than ended: their end kind
+// (after " / ") is "異常" (the program was killed or the power went) or
+// "時計" (the clock was set). Counted per line, each for the day of the
+// heading before it (a period before any heading counts, but marks no day).
+struct CutPeriods {
+    int killed = 0, clockSet = 0;
+    bool killedDay[kChartDays] = {};
+    bool clockDay[kChartDays] = {};
+};
+CutPeriods CutPeriodsOfLog(const char* text, size_t size);
+
 // Shares of the whole in tenths of a percent, summing to exactly 1000 when
 // anything was used (largest remainders); a negative figure counts as 0; all
 // 0 when nothing was.
@@ -44,6 +55,7 @@ std::vector<int> ScaleShares(const std::vector<int>& perMille, int plotHeight);
 // Everything the chart panel shows.
 struct ChartModel {
     DayUse days;
+    CutPeriods cuts;
     std::vector<int64_t> hours, weekdays;  // AVERAGE j0-j23, y0-y6
 };
 // The buckets of [AVERAGE].

@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int kMargin = 10, kLabel = 18, kAxisWidth = 44;
+constexpr int kCutsLeft = 130;  // the counts of cut periods stand right of the days' title
 
 struct Painter {
     ChartPicture* picture;
@@ -58,6 +59,15 @@ ChartPicture DrawChart(const ChartModel& model, int width, int height, uint32_t 
     p.Rect(dayLeft - 1, plotTop, dayLeft, upperBottom, axisColour);
     p.Bars(scale.heights, dayLeft, dayRight, upperBottom);
     const int daySlot = std::max(1, (dayRight - dayLeft) / kChartDays);
+    // Periods cut by a kill or by the clock: the month's counts beside the title, and their days marked under the bars.
+    char cuts[64];
+    p.Text(kMargin + kCutsLeft, kMargin,
+           FormatInto(cuts, sizeof cuts, "異常 %d回 / 時計 %d回", model.cuts.killed, model.cuts.clockSet));
+    for (int d = 0; d < kChartDays; ++d) {
+        const int left = dayLeft + d * daySlot, right = left + std::max(1, daySlot - 1);
+        if (model.cuts.killedDay[d]) p.Rect(left, upperBottom + 1, right, upperBottom + 3, axisColour);
+        if (model.cuts.clockDay[d]) p.Rect(left, upperBottom + 3, left + std::max(1, (right - left) / 2), upperBottom + 5, axisColour);
+    }
     for (int d = 1; d <= kChartDays; ++d)
         if (d == 1 || d % 5 == 0 || daySlot >= 24) p.Text(dayLeft + (d - 1) * daySlot, upperBottom + 3, FormatInto(t, sizeof t, "%d", d));
 

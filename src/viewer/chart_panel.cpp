@@ -65,6 +65,7 @@ void RefreshChart() {
     std::string log;
     if (!file.empty()) ReadWholeFile(file.c_str(), log);
     g_model.days = DayUseOfLog(log.data(), log.size());
+    g_model.cuts = CutPeriodsOfLog(log.data(), log.size());
     if (std::strcmp(text, "現在") == 0)
         AddRunningDay(&g_model.days, int64_t(AppState.TodayUsedSeconds) + AppState.ElapsedSeconds);
     LoadUseBuckets(&g_model);

@@ -1,10 +1,12 @@
 // The chart numbers: day summaries read from logs of every shape, shares that sum to the whole, bars scaled to the panel, and the panel itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/app_state.h"
+#include "log/readable_text.h"
 #include "platform/host/desktop.h"
 #include "platform/host/desktop_view.h"
 #include "platform/winconst.h"
@@ -134,6 +136,91 @@ TEST(DrawChartTest, EverythingLiesInsideThePanelAtAnySize) {
     EXPECT_EQ(bars, 2 + 24 + 6);
 }
 
+// Periods cut by a kill or by the clock, from log texts of every shape.
+struct CutCase {
+    const char* name;
+    std::string log;
+    int killed, clockSet;
+    std::vector<int> killedDays, clockDays;
+};
+
+class CutPeriodsTest : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CutPeriodsTest, AreCountedForTheirDays) {
+    const CutCase& c = GetParam();
+    const CutPeriods cuts = CutPeriodsOfLog(c.log.data(), c.log.size());
+    EXPECT_EQ(cuts.killed, c.killed);
+    EXPECT_EQ(cuts.clockSet, c.clockSet);
+    std::vector<int> killedDays, clockDays;
+    for (int d = 0; d < kChartDays; ++d) {
+        if (cuts.killedDay[d]) killedDays.push_back(d + 1);
+        if (cuts.clockDay[d]) clockDays.push_back(d + 1);
+    }
+    EXPECT_EQ(killedDays, c.killedDays);
+    EXPECT_EQ(clockDays, c.clockDays);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, CutPeriodsTest,
+    ::testing::Values(
+        CutCase{"None", "3  金\r\n 9:05:03 - 10:05:03   1:00:00  taro  手動 / 手動\r\n1  /  1:00:00\r\n", 0, 0, {}, {}},
+        CutCase{"Empty", "", 0, 0, {}, {}},
+        CutCase{"KilledAndClock",
+                "3  金\r\n 9:05:03 - 10:05:03   1:00:00  taro  自動 / 異常\r\n"
+                "10:06:00 - 10:07:00   0:01:00  taro  自動 / 時計\r\n"
+                "11:07:00 - 11:08:00   0:01:00  taro  時計 / 手動\r\n3  /  1:02:00\r\n"
+                "5  日\r\n 8:00:00 -  8:10:00   0:10:00  taro  自動-解除 / 異常\r\n",
+                2, 1, {3, 5}, {3}},
+        // The start kind "時計" is no cut; a cut's line may carry the day's summary after it.
+        CutCase{"StartKindAndJoinedSummary",
+                "7  水\r\n 9:00:00 -  9:30:00   0:30:00  taro  時計 / 自動\r\n"
+                "10:00:00 - 10:30:00   0:30:00  taro  自動 / 異常   2  /  1:00:00\r\n",
+                1, 0, {7}, {}},
+        // A dated line: the heading at the head of the period's line.
+        CutCase{"DatedLine", "12 木  9:00:00 -  9:30:00   0:30:00  taro  手動 / 時計\n", 0, 1, {}, {12}},
+        // A cut before any heading counts, marking no day; a kind that only begins so is none.
+        CutCase{"NoHeadingAndLookAlikes",
+                " 9:00:00 -  9:30:00   0:30:00  taro  自動 / 異常\r\n"
+                "1  月\r\n 9:00:00 -  9:30:00   0:30:00  taro  自動 / 異常だ\r\n"
+                " 9:40:00 -  9:50:00   0:10:00  taro  自動 /異常\r\n",
+                1, 0, {}, {}},
+        // One line, one period: the last kind is its end.
+        CutCase{"OnePerLine", "2  火\r\n 9:00:00 -  9:30:00   0:30:00  a / 異常  自動 / 時計\r\n", 0, 1, {}, {2}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DrawChartTest, TheMonthsCutPeriodsAreCountedAndTheirDaysMarked) {
+    ChartModel m;
+    const std::string log = "4  木\r\n 9:00:00 -  9:30:00   0:30:00  taro  自動 / 異常\r\n1  /  0:30:00\r\n"
+                            "9  火\r\n 9:00:00 -  9:30:00   0:30:00  taro  自動 / 時計\r\n1  /  0:30:00\r\n";
+    m.days = DayUseOfLog(log.data(), log.size());
+    m.cuts = CutPeriodsOfLog(log.data(), log.size());
+    const ChartPicture marked = DrawChart(m, 395, 320, 0x0000FF, 0x00FF00);
+    EXPECT_NE(std::find(marked.texts.begin(), marked.texts.end(), "異常 1回 / 時計 1回"), marked.texts.end());
+    m.cuts = CutPeriods{};
+    const ChartPicture plain = DrawChart(m, 395, 320, 0x0000FF, 0x00FF00);
+    EXPECT_NE(std::find(plain.texts.begin(), plain.texts.end(), "異常 0回 / 時計 0回"), plain.texts.end());
+    // Two marks more, each under its day's bar.
+    ASSERT_EQ(marked.rects.size(), plain.rects.size() + 2);
+    std::vector<OsDrawRect> extra;
+    for (const OsDrawRect& r : marked.rects) {
+        bool inPlain = false;
+        for (const OsDrawRect& q : plain.rects)
+            inPlain = inPlain || (q.rect.left == r.rect.left && q.rect.top == r.rect.top && q.rect.right == r.rect.right &&
+                                  q.rect.bottom == r.rect.bottom);
+        if (!inPlain) extra.push_back(r);
+    }
+    ASSERT_EQ(extra.size(), 2u);
+    std::vector<OsDrawRect> bars;
+    for (const OsDrawRect& r : marked.rects)
+        if (r.colour == 0x0000FF) bars.push_back(r);
+    ASSERT_EQ(bars.size(), 2u);  // days 4 and 9
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_GE(extra[i].rect.top, bars[i].rect.bottom);  // under the bar
+        EXPECT_LE(extra[i].rect.left, bars[i].rect.right);
+        EXPECT_GE(extra[i].rect.right, bars[i].rect.left);
+    }
+}
+
 class ChartViewerTest : public DesktopTest {};
 
 // A month replayed day by day: the bars of its archive are its day summaries, which are the use of each day.
@@ -163,6 +250,21 @@ TEST_F(ChartViewerTest, AReplayedMonthsDayBarsEqualItsDaySummaries) {
     }
     EXPECT_FALSE(use.known[30]);
     EXPECT_NE(scriptOut_.find(expected + "\n"), std::string::npos) << scriptOut_;
+}
+
+// A period ended behind the parent's back: killed on the 3rd, the clock set on the 9th; the chart of the month tells.
+TEST_F(ChartViewerTest, AKilledPeriodAndAClockSetShowInTheMonthsChart) {
+    WriteSettings({"mLog=1"});
+    const std::string script =
+        "clock 2024-04-03 09:00:00\nstart -s\nrun 300\nkill\nclock 2024-04-03 11:00:00\nstart -s\nrun 60\nendsession\n"
+        "clock 2024-04-09 09:00:00\nstart -s\nrun 300\nclock 2024-04-09 15:00:00\nrun 60\nendsession\n"
+        "clock 2024-05-01 09:00:00\nstart -s\nmenu 1008\nviewer check graph on\nviewer select log 1\nshow viewer\n";
+    ASSERT_EQ(RunScript(script), 0) << scriptErr_;
+    const std::string log = ReadFile("log_2404.txt");
+    const CutPeriods cuts = CutPeriodsOfLog(log.data(), log.size());
+    EXPECT_EQ(cuts.killed, 1) << Readable(log);
+    EXPECT_EQ(cuts.clockSet, 1) << Readable(log);
+    EXPECT_NE(scriptOut_.find("show viewer chart cuts killed 1 3 clock 1 9\n"), std::string::npos) << scriptOut_;
 }
 
 TEST_F(ChartViewerTest, TheCheckBoxSwapsTheReportForTheChartAndIsKept) {

@@ -130,6 +130,13 @@ void ShowViewer(std::ostream& out, const std::string& now) {
     for (int s : SharesPerMille(m.hours)) out << " " << s;
     out << "\n" << now << " show viewer chart weekdays";
     for (int s : SharesPerMille(m.weekdays)) out << " " << s;
+    // The periods cut by a kill ("異常") and by the clock ("時計"), and the days marked for them.
+    out << "\n" << now << " show viewer chart cuts killed " << m.cuts.killed;
+    for (int d = 0; d < kChartDays; ++d)
+        if (m.cuts.killedDay[d]) out << " " << d + 1;
+    out << " clock " << m.cuts.clockSet;
+    for (int d = 0; d < kChartDays; ++d)
+        if (m.cuts.clockDay[d]) out << " " << d + 1;
     out << "\n";
 }
 
