@@ -20,6 +20,16 @@ gate_note() {
   done
 }
 
+# expect_centred RECORD: the window of that probe record stands in the middle of the screen.
+expect_centred() {
+  local l t r b sw sh
+  IFS=, read -r l t r b <<<"$(field 6 "$1")"
+  read -r sw sh < <(xdpyinfo -display "$DISPLAY" | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
+  [ $(((l + r - sw) / 2)) -ge -8 ] && [ $(((l + r - sw) / 2)) -le 8 ] &&
+    [ $(((t + b - sh) / 2)) -ge -8 ] && [ $(((t + b - sh) / 2)) -le 8 ] ||
+    { fail "the gate stands at $l,$t,$r,$b on a screen of ${sw}x$sh"; return 1; }
+}
+
 # a file with the hashed password: the gate comes before the pages, a wrong entry is told with the
 # chances left, the right one opens the pages; the 制限とパスワード page shows the file's PassEnd, REnd
 # and RWarn, and a refused warnings list names its field; removing the password goes in once asked.
@@ -28,6 +38,7 @@ case_setting_gate_opens() {
   start_setting
   wait_window "$GATE_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
   shot_window gate "$WINDOW"
+  expect_centred "$WINDOW" || return 1
   if probe wait "$SETTING_TITLE" 1 >/dev/null; then fail "the pages are shown before the password"; return 1; fi
   gate_entry 'wrong-pass' || return 1
   gate_note 'パスワードが違いますぜ。あと 2 回。' || return 1
@@ -93,7 +104,7 @@ case_setting_gate_closes() {
   wait_window "$GATE_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
   gate_entry '古い合言葉' || return 1
   wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
-  take_shot
+  shot_window clear-form "$WINDOW"
   probe press "$SETTING_TITLE" 2 5 >>"$LOG"
   expect_exit "$SETTING_PID" 20 || return 1
 }
