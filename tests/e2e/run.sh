@@ -1187,8 +1187,12 @@ case_setting_pages() {
   note "shortcut: $shortcut"
   grep -aq "$(winepath_of "$DIR/vellumar.exe" | sed 's/\\/\\\\/g')" "$shortcut" || { fail "the shortcut does not start this vellumar.exe"; return 1; }
   LC_ALL=C grep -aqP '[\x02\x03]\x00\x2d\x00\x73\x00' "$shortcut" || { fail "the shortcut does not pass -s"; return 1; }
-  # Opened again, the page finds the shortcut; unticked, OK removes it.
+  # Opened again, the page finds the shortcut; unticked, OK removes it. The password set above is
+  # asked for first.
   start_setting
+  wait_window "$SETTING_TITLE - パスワード" "$TIMEOUT" "$SETTING_PID" || return 1
+  probe settext "$SETTING_TITLE - パスワード" 1801 'ひらけゴマ' >>"$LOG"
+  probe post "$SETTING_TITLE - パスワード" 0x0111 1 0 >>"$LOG"
   wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
   show_tab 2 || return 1
   probe click "$SETTING_TITLE" 1309 >>"$LOG"
