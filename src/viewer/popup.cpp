@@ -42,7 +42,7 @@ const PopupKind* KindOf(const char* name) {
         // A caption with a close box: the dialog shows where the user looks, not in a corner.
         {"Pass", WS_EX_TOOLWINDOW, "解除パスワードを入力して下さい", WS_CAPTION | WS_SYSMENU, 200, 100,
          ReleaseDialogProc, &AppState.ReleaseDialogWindow, true},
-        {"More", WS_EX_TOOLWINDOW, "アニキから君にお知らせ", WS_CAPTION | WS_SYSMENU, 300, 130, ReleaseChoiceProc,
+        {"More", WS_EX_TOOLWINDOW, "解除のしかた", WS_CAPTION | WS_SYSMENU, 320, 120, ReleaseChoiceProc,
          &g_choiceWindow, true},
     };
     if (name == nullptr) return nullptr;

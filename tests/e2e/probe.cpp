@@ -24,6 +24,7 @@
 //   entry   ID INDEX TEXT              (one entry of a list or combo box)
 //   clicked HWND ID
 //   dragged HWND FROMX TOX Y
+//   typed   COUNT                      (keys sent as a user types them, to whatever has the focus)
 //   error   MESSAGE                    (on stderr)
 //
 // Exit status: 0 success, 1 nothing found / timed out, 2 bad usage.
@@ -788,6 +789,48 @@ int CmdDrag(const std::wstring& target, const std::wstring& fromText, const std:
     return 0;
 }
 
+int Usage();
+
+// One key pressed and let go, as the keyboard gives it: the input goes to the focused window.
+void PressKey(WORD vk, bool shift) {
+    INPUT in[4] = {};
+    int n = 0;
+    auto add = [&](WORD key, bool up) {
+        in[n].type = INPUT_KEYBOARD;
+        in[n].ki.wVk = key;
+        in[n].ki.wScan = (WORD)MapVirtualKeyW(key, 0);
+        in[n].ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        ++n;
+    };
+    if (shift) add(VK_SHIFT, false);
+    add(vk, false);
+    add(vk, true);
+    if (shift) add(VK_SHIFT, true);
+    SendInput(n, in, sizeof(INPUT));
+    Sleep(30);
+}
+
+// type TEXT [ENTER]: TEXT typed key by key (characters of the keyboard layout), then Enter when asked.
+int CmdType(const std::vector<std::wstring>& rest) {
+    int count = 0;
+    for (wchar_t c : rest[0]) {
+        const SHORT scan = VkKeyScanW(c);
+        if (scan == -1) {
+            Error("no key types %s", ToUtf8(std::wstring(1, c)));
+            return 2;
+        }
+        PressKey(LOBYTE(scan), (HIBYTE(scan) & 1) != 0);
+        ++count;
+    }
+    if (rest.size() == 2) {
+        if (rest[1] != L"enter") return Usage();
+        PressKey(VK_RETURN, false);
+        ++count;
+    }
+    g_out += "typed\t" + IntText(count) + "\n";
+    return 0;
+}
+
 int Usage() {
     Error("%s",
           "usage: probe list | wait NAME SECONDS | gone NAME SECONDS | text WINDOW ID |"
@@ -795,7 +838,7 @@ int Usage() {
           " press CAPTION BUTTON [SECONDS] | msgbox CAPTION [SECONDS] | kill PID | acp |"
           " menu SECONDS | workarea | tray WINDOW ID | hold FILE SECONDS | mark FILE WORDS... | keys FILE SECONDS |"
           " bmp FILE | rect WINDOW ID | edit WINDOW ID | pick WINDOW ID INDEX | click WINDOW ID | drag WINDOW FROMX TOX Y |"
-          " settext WINDOW ID TEXT | tab WINDOW ID INDEX | items WINDOW ID");
+          " settext WINDOW ID TEXT | tab WINDOW ID INDEX | items WINDOW ID | type TEXT [enter]");
     return 2;
 }
 
@@ -827,6 +870,7 @@ int Run(const std::vector<std::wstring>& a) {
     if (cmd == L"click" && rest.size() == 2) return CmdClick(rest[0], rest[1]);
     if (cmd == L"tab" && rest.size() == 3) return CmdTab(rest[0], rest[1], rest[2]);
     if (cmd == L"items" && rest.size() == 2) return CmdItems(rest[0], rest[1]);
+    if (cmd == L"type" && (rest.size() == 1 || rest.size() == 2)) return CmdType(rest);
     if (cmd == L"settext" && rest.size() == 3) return CmdSetText(rest[0], rest[1], rest[2]);
     if (cmd == L"drag" && rest.size() == 4) return CmdDrag(rest[0], rest[1], rest[2], rest[3]);
     if (cmd == L"acp" && rest.empty()) {

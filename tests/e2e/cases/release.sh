@@ -1,0 +1,84 @@
+# Wine cases of the release dialog as the parent meets it (focus, Enter, its place and close box) and of the exit under the password.
+# shellcheck shell=bash
+
+TEXT_CHOICE_TITLE='解除のしかた'
+
+# dialog_centred RECT: the dialog's rectangle stands in the middle of the work area (within 2 pixels).
+dialog_centred() {
+  local l t r b al at ar ab
+  IFS=, read -r l t r b <<<"$1"
+  IFS=, read -r al at ar ab <<<"$(field 2 "$(probe workarea)")"
+  note "dialog $l,$t,$r,$b in the work area $al,$at,$ar,$ab"
+  local dx=$(((l - al) - (ar - r))) dy=$(((t - at) - (ab - b)))
+  [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] || { fail "the dialog $1 is not centred on $al,$at,$ar,$ab"; return 1; }
+}
+
+# The warning of a one-minute limit; a right click opens the release dialog in the middle of the
+# screen with a close box, the password is typed without a click into the field, and Enter releases
+# (the choice that follows takes Enter too: the release for this period).
+case_release_focus() {
+  write_ini '[SETTING]' 'Ver=30600' "Pass=$PASS_HASHED" '[ACTION]' "0${TAB}1${TAB}${TAB}10${TAB}"
+  start_program -s
+  wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
+  wait_warning || return 1
+  probe post NORMAL0 0x0204 2 0 >/dev/null || { fail "no status window to click"; return 1; }
+  wait_window "$TEXT_RELEASE_TITLE" "$TIMEOUT" "$LAST_PID" || return 1
+  local rect style
+  rect=$(field 6 "$WINDOW")
+  style=$(field 8 "$WINDOW")
+  dialog_centred "$rect" || return 1
+  (((style & 0x80000) != 0)) || { fail "the dialog has no close box (style $style)"; return 1; }
+  sleep 1
+  probe type 'vellumar-pass' >>"$LOG" || { fail "could not type"; return 1; }
+  sleep 1
+  local typed
+  typed=$(field 4 "$(probe edit "$TEXT_RELEASE_TITLE" 1004)")
+  take_shot dialog
+  take_window_shot "$rect"
+  [ "$typed" = 13 ] || { fail "the field holds $typed characters, not the 13 typed"; return 1; }
+  probe type '' enter >>"$LOG" || { fail "could not press Enter"; return 1; }
+  wait_window "$TEXT_CHOICE_TITLE" "$TIMEOUT" "$LAST_PID" || return 1
+  dialog_centred "$(field 6 "$WINDOW")" || return 1
+  take_shot choice
+  probe type '' enter >>"$LOG" || { fail "could not press Enter"; return 1; }
+  expect_msgbox "$CAPTION" '解除しやしたぜ。' "$LAST_PID" || return 1
+  press_ok "$CAPTION"
+  sleep 65  # past the forced end's second
+  alive "$LAST_PID" || { fail "the program ended after the release"; return 1; }
+  probe post NORMAL0 0x0111 1011 0 >/dev/null
+  expect_msgbox 'お知らせ' '終了してよろしいですか？' "$LAST_PID" || return 1
+  probe press 'お知らせ' 6 5 >>"$LOG"
+  expect_exit "$LAST_PID" 20 || return 1
+}
+
+# PassEnd=1: the menu's exit asks the password; a wrong one leaves the program running and the log
+# as it was; the right one, typed and Entered, leads to the usual question and the end.
+case_release_exit() {
+  write_ini '[SETTING]' 'Ver=30600' "Pass=$PASS_HASHED" 'PassEnd=1'
+  start_program -s
+  wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
+  sleep 2
+  local before
+  before=$(md5sum <"$DIR/log.txt")
+  probe post NORMAL0 0x0111 1011 0 >/dev/null
+  wait_window "$TEXT_RELEASE_TITLE" "$TIMEOUT" "$LAST_PID" || return 1
+  sleep 1
+  probe type 'guess' enter >>"$LOG"
+  expect_msgbox "$CAPTION" 'パスワードが違いますぜ。' "$LAST_PID" || return 1
+  press_ok "$CAPTION"
+  sleep 1
+  alive "$LAST_PID" || { fail "a wrong password ended the program"; return 1; }
+  [ "$(md5sum <"$DIR/log.txt")" = "$before" ] || { fail "the refused exit wrote to the log"; return 1; }
+  probe post NORMAL0 0x0111 1011 0 >/dev/null
+  wait_window "$TEXT_RELEASE_TITLE" "$TIMEOUT" "$LAST_PID" || return 1
+  sleep 1
+  probe type 'vellumar-pass' enter >>"$LOG"
+  expect_msgbox 'お知らせ' '終了してよろしいですか？' "$LAST_PID" || return 1
+  probe press 'お知らせ' 6 5 >>"$LOG"
+  expect_exit "$LAST_PID" 20 || return 1
+  local last
+  last=$(iconv -f CP932 -t UTF-8 "$DIR/log.txt" | tr -d '\r' | tail -1)
+  [[ $last == *"/ 手動" ]] || { fail "the last line \"$last\" does not end by the user"; return 1; }
+}
+
+ALL_CASES+=(release_focus release_exit)
