@@ -108,6 +108,7 @@ struct AppStateRecord {
     int32_t LastRestriction[3];
     int32_t MoreTimeDue;
     int32_t MoreTimePeriod;
+    int32_t MoreTimeSeen;  // the tick last counted against it, to carry it across a clock set
 };
 
 extern AppStateRecord AppState;

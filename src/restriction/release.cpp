@@ -58,19 +58,37 @@ void RequestRelease() {
 }
 
 void GiveMoreTime(int32_t minutes) {
+    const int32_t now = ElapsedSecondsNow();
     AppState.MoreTimePeriod = AppState.PeriodNumber;
-    AppState.MoreTimeDue = static_cast<int32_t>(static_cast<uint32_t>(ElapsedSecondsNow()) +
-                                                static_cast<uint32_t>(minutes) * 60u);
+    AppState.MoreTimeSeen = now;
+    AppState.MoreTimeDue = static_cast<int32_t>(static_cast<uint32_t>(now) + static_cast<uint32_t>(minutes) * 60u);
     if (AppState.MoreTimeDue == 0) AppState.MoreTimeDue = 1;
 }
 
 void CheckMoreTime() {
     if (AppState.MoreTimeDue == 0) return;
-    if (AppState.MoreTimePeriod != AppState.PeriodNumber || RestrictStateNow() != 0) {
-        AppState.MoreTimeDue = 0;
+    const int32_t now = ElapsedSecondsNow();
+    if (RestrictStateNow() != 0) {
+        AppState.MoreTimeDue = 0;  // in force again already (a new period judged its limits so)
         return;
     }
-    if (ElapsedSecondsNow() < AppState.MoreTimeDue) return;
+    // A new period: another number, or the count begun again.
+    if (AppState.MoreTimePeriod != AppState.PeriodNumber || now < AppState.MoreTimeSeen) {
+        // A period the clock rule began goes on with the ticks that were left, so
+        // setting the clock does not lengthen the time given; any other new
+        // period (a resume, a restart) judges its limits afresh.
+        if (!AppState.ClockStart) {
+            AppState.MoreTimeDue = 0;
+            return;
+        }
+        // The tick that noticed the clock went on the new period's start: it counts as gone.
+        const int64_t left = int64_t{AppState.MoreTimeDue} - AppState.MoreTimeSeen - 1;
+        const int64_t due = int64_t{now} + (left < 1 ? 1 : left);
+        AppState.MoreTimeDue = due > INT32_MAX ? INT32_MAX : static_cast<int32_t>(due);
+        AppState.MoreTimePeriod = AppState.PeriodNumber;
+    }
+    AppState.MoreTimeSeen = now;
+    if (now < AppState.MoreTimeDue) return;
     AppState.MoreTimeDue = 0;
     OsStartThread(RestrictAgain);
 }

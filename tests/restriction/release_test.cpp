@@ -1,6 +1,7 @@
 // The release flow: the right click, the dialog, one entry per opening, three chances, both password forms, and no typed text anywhere.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,44 @@ TEST_F(ReleaseTest, TheRestrictionBackAfterMoreTimeIsReleasedAgainByThePassword)
     EXPECT_EQ(PowerOffs(), 0);
     EXPECT_EQ(AppState.RestrictState, 0);
 }
+
+// Setting the clock while more time runs neither lengthens nor ends it: the
+// period the clock rule begins goes on with the ticks that were left.
+struct MoreTimeClockCase {
+    const char* name;
+    const char* clock;  // set 300 ticks after the more time was given
+};
+
+class ReleaseMoreTimeClockTest : public ReleaseTest, public ::testing::WithParamInterface<MoreTimeClockCase> {};
+
+TEST_P(ReleaseMoreTimeClockTest, KeepsTheTicksThatWereLeft) {
+    // A 20-minute period limit: the new period the clock begins would otherwise give 20 minutes more.
+    WriteSettings({"[SETTING]", "Ver=30600", "Pass=secret", "[ACTION]", "0\t20\t\t10\t"});
+    RunScript(Utf8(std::string("clock 2024-05-03 09:05:03\nstart -s\nrun 1200\nclick right 5 5\nrelease secret more 15\n"
+                               "run 300\nclock ") +
+                   GetParam().clock + "\nrun 700\n"));
+    const std::vector<HostEffect> boxes = MessageBoxes();
+    std::vector<HostEffect> warnings;
+    for (const HostEffect& e : boxes)
+        if (e.fields[0] == "使用制限") warnings.push_back(e);
+    ASSERT_EQ(warnings.size(), 2u) << scriptOut_;
+    const auto ticks = EffectsOf("privilege");
+    ASSERT_FALSE(ticks.empty());
+    // Given 300 ticks before the clock was set: the warning 600 ticks after it, the forced end 59 on.
+    SYSTEMTIME set{};
+    std::sscanf(GetParam().clock + 11, "%hu:%hu:%hu", &set.wHour, &set.wMinute, &set.wSecond);
+    EXPECT_EQ(SecondOf(warnings[1].when) - SecondOf(set), 600);
+    EXPECT_EQ(SecondOf(ticks[0].when) - SecondOf(warnings[1].when), 59);
+    const std::string log = ReadFile("log.txt");
+    EXPECT_NE(log.find("時計"), std::string::npos) << Readable(log);
+    EXPECT_EQ(AppState.RestrictState, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, ReleaseMoreTimeClockTest,
+                         ::testing::Values(MoreTimeClockCase{"ForwardAnHour", "2024-05-03 10:40:00"},
+                                           MoreTimeClockCase{"BackMinutes", "2024-05-03 09:10:00"},
+                                           MoreTimeClockCase{"ForwardADay", "2024-05-04 09:40:00"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Across a restart of the program a day limit still passed is in force again at the first tick.
 TEST_F(ReleaseTest, ADayLimitStillPassedAfterARestartIsInForceAgain) {
