@@ -89,6 +89,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"screen 0 768\n", "vellumar-sim: line 1: no such screen: 0 768\n"}),
     [](const auto& info) { return "Line" + std::to_string(info.index); });
 
+// release TEXT more N takes only the minutes the dialog offers; a password may hold blanks and the word "more".
+TEST_F(SimTest, ReleaseTakesTheOfferedMoreTimeOnly) {
+    WriteSettings({"Pass=one more 15", "[ACTION]", "0\t1\t\t10\t"});
+    const std::string head = "clock 2024-05-03 09:05:03\nstart -s\nrun 60\nclick right 5 5\n";
+    EXPECT_EQ(Run(head + "release secret more 20\n"), 2);
+    EXPECT_EQ(err_.str(), "vellumar-sim: line 5: usage: release TEXT more 15|30|60\n");
+    EXPECT_EQ(Run(head + "release one more 15 more 30\n"), 0) << err_.str();
+    EXPECT_NE(out_.str().find("30分だけ延ばしやしたぜ。"), std::string::npos) << out_.str();
+    EXPECT_EQ(Run(head + "release one more 15\n"), 0) << err_.str();
+    EXPECT_NE(out_.str().find("パスワードが違いますぜ。"), std::string::npos) << out_.str();  // typed "one"
+}
+
 TEST_F(SimTest, TheViewerIsDrivenAndShownWhileTheTickGoesOn) {
     WriteSettings({});
     std::ofstream(dir_ / "log_2404.txt", std::ios::binary) << HostFromUtf8("3  水\r\n 9:00:00 - 10:00:00   1:00:00\r\n1  /  1:00:00");
