@@ -28,6 +28,41 @@ int64_t ScaledToInteger(double scaled) {
     return static_cast<int64_t>(scaled);  // toward zero
 }
 
+// The first kDigits significant digits of value (> 0), rounded half up on its
+// exact decimal value, and the position of the decimal point after the first
+// (value = 0.d1d2... * 10^e). Scaling by ten in double arithmetic instead
+// drifted: the last digit came out a unit off or more. printf's conversion is
+// exact at any precision (glibc, and mingw's own, which the program links
+// anyway), so the floating-point to_chars and its tables stay out.
+void LeadingDigits(double value, int* digit, int* e) {
+    // Two digits more, correctly rounded, decide the rounding of the kDigits
+    // unless they read 50: the exact rest then lies either side of the half
+    // (or on it), and only the whole expansion tells. A carry out of the two
+    // digits is the round up itself.
+    char shortForm[kDigits + 2 + 16];
+    std::snprintf(shortForm, sizeof shortForm, "%.*e", kDigits + 1, value);
+    const bool tie = shortForm[kDigits + 1] == '5' && shortForm[kDigits + 2] == '0';
+    char exact[kExactPlaces + 16];
+    const char* form = shortForm;
+    if (tie) {
+        std::snprintf(exact, sizeof exact, "%.*e", kExactPlaces, value);
+        form = exact;
+    }
+    digit[0] = form[0] - '0';
+    for (int i = 1; i < kDigits; ++i) digit[i] = form[i + 1] - '0';  // form[1] is the point
+    *e = static_cast<int>(std::strtol(std::strchr(form, 'e') + 1, nullptr, 10)) + 1;
+    if (form[kDigits + 1] < '5') return;
+    int i = kDigits - 1;
+    for (; i >= 0; --i) {
+        if (++digit[i] < 10) break;
+        digit[i] = 0;
+    }
+    if (i < 0) {  // 9.99...95 and above: the next power of ten
+        digit[0] = 1;
+        ++*e;
+    }
+}
+
 }  // namespace
 
 double RoundDecimal(double value, int decimals) {
@@ -53,27 +88,9 @@ char* NumberText(double value, char* out) {
         return out;
     }
 
-    // The double's exact decimal digits, then rounded half up to kDigits. Scaling by ten in
-    // double arithmetic instead drifted: the last digit came out a unit off or more.
-    // printf's conversion is exact at any precision (glibc, and mingw's own, which the
-    // program links anyway), so the floating-point to_chars and its tables stay out.
-    char exact[kExactPlaces + 16];
-    std::snprintf(exact, sizeof exact, "%.*e", kExactPlaces, value);
     int digit[kDigits];
-    digit[0] = exact[0] - '0';
-    for (int i = 1; i < kDigits; ++i) digit[i] = exact[i + 1] - '0';  // exact[1] is the point
-    int e = static_cast<int>(std::strtol(std::strchr(exact, 'e') + 1, nullptr, 10)) + 1;
-    if (exact[kDigits + 1] >= '5') {
-        int i = kDigits - 1;
-        for (; i >= 0; --i) {
-            if (++digit[i] < 10) break;
-            digit[i] = 0;
-        }
-        if (i < 0) {  // 9.99...95 and above: the next power of ten
-            digit[0] = 1;
-            ++e;
-        }
-    }
+    int e = 0;
+    LeadingDigits(value, digit, &e);
 
     char text[kValueTextCap];
     size_t used = 0;

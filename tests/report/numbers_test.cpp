@@ -3,6 +3,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iomanip>
 #include <limits>
@@ -157,6 +159,80 @@ TEST(NumberTextTest, TheFifteenthDigitIsRoundedFromTheExactValue) {
         char out[kValueTextCap];
         EXPECT_STREQ(NumberText(c.value, out), c.text) << std::setprecision(17) << c.value;
     }
+}
+
+// The fifteen digits worked out here the long way, from every digit of the
+// double's exact decimal value: "d.dddddddddddddde±x" for comparison.
+std::string FifteenDigitsTheLongWay(double value) {
+    static char exact[800];
+    std::snprintf(exact, sizeof exact, "%.770e", value);
+    std::string digits;
+    digits += exact[0];
+    for (int i = 2; i <= 15; ++i) digits += exact[i];
+    int e = std::atoi(std::strchr(exact, 'e') + 1);
+    if (exact[16] >= '5') {
+        int i = 14;
+        for (; i >= 0; --i) {
+            if (digits[i] < '9') {
+                ++digits[i];
+                break;
+            }
+            digits[i] = '0';
+        }
+        if (i < 0) {
+            digits[0] = '1';
+            ++e;
+        }
+    }
+    return digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(e);
+}
+
+// NumberText's digits in the same shape, read from its exponent form (10^16 and above).
+std::string FifteenDigitsOf(double value) {
+    char out[kValueTextCap];
+    NumberText(value, out);
+    std::string text = out;
+    const size_t ex = text.find('e');
+    if (ex == std::string::npos) return "";
+    return text.substr(0, ex) + "e" + std::to_string(std::atoi(text.c_str() + ex + 1));
+}
+
+TEST(NumberTextTest, TheShortPrintDecidesTheRoundingAsTheWholeExpansionDoes) {
+    // Values in the exponent form (at and beyond 10^16) keep all fifteen digits
+    // in the text, so they show every rounding decision directly: random bit
+    // patterns, and values next to a half in the sixteenth digit, where the
+    // short print's two extra digits read 50 and only the whole expansion tells.
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    int checked = 0, nearHalf = 0;
+    for (int i = 0; i < 40000; ++i) {
+        double value;
+        if (i % 2 == 0) {
+            uint64_t bits = next() & 0x7FEFFFFFFFFFFFFFull;  // finite, positive
+            std::memcpy(&value, &bits, sizeof value);
+            if (value < 1e16) value = value * 1e16 + 1e16;
+        } else {
+            // A fifteen-digit number and a half, times a power of ten, and its neighbours.
+            const double n = 100000000000000.0 + static_cast<double>(next() % 899999999999999ull);
+            value = (n + 0.5) * std::pow(10.0, static_cast<double>(2 + next() % 280));
+            const int step = static_cast<int>(next() % 3) - 1;
+            value = std::nextafter(value, step < 0 ? 0.0 : step > 0 ? HUGE_VAL : value);
+        }
+        if (!std::isfinite(value) || value < 1e16) continue;
+        const std::string got = FifteenDigitsOf(value), want = FifteenDigitsTheLongWay(value);
+        char sixteen[40];
+        std::snprintf(sixteen, sizeof sixteen, "%.16e", value);
+        if (sixteen[16] == '5' && sixteen[17] == '0') ++nearHalf;
+        ASSERT_EQ(got, want) << std::setprecision(17) << value;
+        ++checked;
+    }
+    EXPECT_GT(checked, 30000);
+    EXPECT_GT(nearHalf, 1000);  // the slow path was really taken
 }
 
 TEST(NumberTextTest, EveryTenthTheReportCanMeetIsShownWithItsOneDecimal) {
