@@ -69,6 +69,14 @@ case_release_exit() {
   sleep 1
   alive "$LAST_PID" || { fail "a wrong password ended the program"; return 1; }
   [ "$(md5sum <"$DIR/log.txt")" = "$before" ] || { fail "the refused exit wrote to the log"; return 1; }
+  # Another program asking the status window to close (as taskkill without /f does): the same question.
+  probe post NORMAL0 0x0010 0 0 >/dev/null
+  wait_window "$TEXT_RELEASE_TITLE" "$TIMEOUT" "$LAST_PID" || return 1
+  take_shot close
+  probe post "$TEXT_RELEASE_TITLE" 0x0010 0 0 >/dev/null
+  sleep 2
+  alive "$LAST_PID" || { fail "closing the status window ended the program"; return 1; }
+  [ "$(md5sum <"$DIR/log.txt")" = "$before" ] || { fail "the refused close wrote to the log"; return 1; }
   probe post NORMAL0 0x0111 1011 0 >/dev/null
   wait_window "$TEXT_RELEASE_TITLE" "$TIMEOUT" "$LAST_PID" || return 1
   sleep 1
@@ -81,4 +89,27 @@ case_release_exit() {
   [[ $last == *"/ 手動" ]] || { fail "the last line \"$last\" does not end by the user"; return 1; }
 }
 
-ALL_CASES+=(release_focus release_exit)
+# After the right password the parent gives 15 minutes more: the program says so, and the forced
+# end of the restriction in force does not come.
+case_release_more() {
+  write_ini '[SETTING]' 'Ver=30600' "Pass=$PASS_HASHED" '[ACTION]' "0${TAB}1${TAB}${TAB}10${TAB}"
+  start_program -s
+  wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
+  wait_warning || return 1
+  probe post NORMAL0 0x0204 2 0 >/dev/null || { fail "no status window to click"; return 1; }
+  wait_window "$TEXT_RELEASE_TITLE" "$TIMEOUT" "$LAST_PID" || return 1
+  sleep 1
+  probe type 'vellumar-pass' enter >>"$LOG"
+  wait_window "$TEXT_CHOICE_TITLE" "$TIMEOUT" "$LAST_PID" || return 1
+  probe click "$TEXT_CHOICE_TITLE" 1102 >>"$LOG" || { fail "could not click 15分延長"; return 1; }
+  expect_msgbox "$CAPTION" '15分だけ延ばしやしたぜ。\r\n時間が来たら、また制限しやす。' "$LAST_PID" || return 1
+  press_ok "$CAPTION"
+  sleep 65  # past the forced end's second
+  alive "$LAST_PID" || { fail "the program ended within the time given"; return 1; }
+  probe post NORMAL0 0x0111 1011 0 >/dev/null
+  expect_msgbox 'お知らせ' '終了してよろしいですか？' "$LAST_PID" || return 1
+  probe press 'お知らせ' 6 5 >>"$LOG"
+  expect_exit "$LAST_PID" 20 || return 1
+}
+
+ALL_CASES+=(release_focus release_exit release_more)
