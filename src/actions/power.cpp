@@ -1,6 +1,8 @@
 // PowerAction: the shutdown privilege, the wake-up timer, then sleep, hibernation, restart or power-off; a restriction's forced end.
 #include "actions/actions.h"
 
+#include <mutex>
+
 #include "actions/schedule.h"
 #include "core/app_state.h"
 #include "platform/platform.h"
@@ -31,6 +33,29 @@ bool EnableShutdownPrivilege() {
     }
     OsCloseHandle(token);
     return ok;
+}
+
+constexpr int kLockGraceTicks = 60;
+
+// Ticks of one opening of the release dialog spent unlocked: each opening
+// has its minute, and every opening costs one of the three chances.
+std::mutex g_graceLock;
+WindowHandle g_graceDialog = nullptr;
+int g_graceTicks = 0;
+
+bool InLockGrace() {
+    const WindowHandle dialog = AppState.ReleaseDialogWindow;
+    const bool open = dialog != nullptr && OsIsWindowVisible(dialog);
+    std::lock_guard g(g_graceLock);
+    if (!open) {
+        g_graceDialog = nullptr;
+        return false;
+    }
+    if (dialog != g_graceDialog) {
+        g_graceDialog = dialog;
+        g_graceTicks = 0;
+    }
+    return ++g_graceTicks <= kLockGraceTicks;
 }
 
 }  // namespace
@@ -65,8 +90,9 @@ void ForcedEnd(int32_t how) {
             return;
         case 2:
             // The lock holds while the restriction does: unlocked, it is locked
-            // again at the next tick.
-            if (!OsSessionLocked()) OsLockWorkStation();
+            // again at the next tick, but for a minute while the release dialog
+            // is open, so that the one who unlocked can type the password.
+            if (!OsSessionLocked() && !InLockGrace()) OsLockWorkStation();
             SetNextActionDue(static_cast<int32_t>(static_cast<uint32_t>(ElapsedSecondsNow()) + 1u));
             return;
         default: PowerAction(8, 0); return;

@@ -225,6 +225,31 @@ TEST_F(LimitClockTest, ALockCarriedIntoAPendingStartHoldsAfterItsRetry) {
     EXPECT_TRUE(HostSessionLocked());
 }
 
+// The one who unlocks gets a minute with the release dialog open to type the
+// password; after it the lock comes back with the dialog still open.
+TEST_F(LimitClockTest, TheReleaseDialogHoldsTheLockBackForAMinute) {
+    struct Case {
+        const char* middle;
+        size_t locks;
+        size_t released;
+    };
+    const Case cases[] = {
+        {"unlock\nclick right 5 5\nrun 59\nrelease secret\nrun 60\n", 1, 1},
+        {"unlock\nclick right 5 5\nrun 60\n", 1, 0},
+        {"unlock\nclick right 5 5\nrun 61\n", 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.middle);
+        Fresh();
+        StartWith({kPeriodMinute}, 0, {"REnd=2"}, false);
+        Script(std::string("run 118\n") + c.middle);
+        EXPECT_EQ(EffectsOf("lock").size(), c.locks) << scriptOut_;
+        size_t released = 0;
+        for (const std::string& n : Notices()) released += n == "解除しやしたぜ。";
+        EXPECT_EQ(released, c.released);
+    }
+}
+
 // The simulator shows the lock as an effect line of its own, and its user can unlock.
 TEST_F(LimitClockTest, TheSimulatorPrintsTheLockAndItsUserUnlocks) {
     StartWith({kPeriodMinute}, 0, {"REnd=2"}, false);
