@@ -222,21 +222,10 @@ static bool ReadEntry(const char* text, size_t* position, ActionEntry* e) {
 }
 
 std::vector<int32_t> WarningMinutes(const std::string& value) {
-    // The settings program's own rule: up to kWarnMost numbers of minutes,
-    // 1 to kWarnMinutesMost, split by single commas; anything else is no list.
+    // The settings program's own rule; a list it would refuse gives no warnings.
     std::vector<int32_t> minutes;
-    if (value.empty() || value.size() >= kWarnCap) return {};
-    for (size_t at = 0;;) {
-        size_t comma = value.find(',', at);
-        if (comma == std::string::npos) comma = value.size();
-        const std::string part = value.substr(at, comma - at);
-        if (part.empty() || part.size() > 4 || part.find_first_not_of("0123456789") != std::string::npos) return {};
-        const int32_t m = TextToInt(part.c_str());
-        if (m < 1 || m > kWarnMinutesMost || static_cast<int>(minutes.size()) >= kWarnMost) return {};
-        minutes.push_back(m);
-        if (comma == value.size()) return minutes;
-        at = comma + 1;
-    }
+    ParseWarningMinutes(value, &minutes);
+    return minutes;
 }
 
 std::string BuildScheduleList(const char* section, size_t length, const SYSTEMTIME& now, const PeriodCounters& c) {

@@ -18,20 +18,9 @@ SettingKey Text(const char* name, const char* def, size_t mostBytes) {
     return SettingKey{name, true, 0, def, 0, 0, mostBytes};
 }
 
-// RWarn: empty, or up to eight numbers of minutes 1-1440 split by commas.
 bool IsWarningList(const std::string& v) {
-    if (v.empty()) return true;
-    int count = 0;
-    size_t at = 0;
-    for (;;) {
-        const size_t comma = v.find(',', at);
-        const std::string part = v.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-        if (part.empty() || part.size() > 4 || part.find_first_not_of("0123456789") != std::string::npos) return false;
-        const int minutes = std::atoi(part.c_str());
-        if (minutes < 1 || minutes > kWarnMinutesMost || ++count > kWarnMost) return false;
-        if (comma == std::string::npos) return true;
-        at = comma + 1;
-    }
+    std::vector<int32_t> minutes;
+    return ParseWarningMinutes(v, &minutes);
 }
 
 bool IsNumber(const std::string& v) {

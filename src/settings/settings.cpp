@@ -488,6 +488,25 @@ const char* ProgramFilePath(const char* name, char* dest, size_t cap) {
     return dest;
 }
 
+bool ParseWarningMinutes(const std::string& value, std::vector<int32_t>* minutes) {
+    minutes->clear();
+    if (value.empty()) return true;
+    for (size_t at = 0;;) {
+        size_t comma = value.find(',', at);
+        if (comma == std::string::npos) comma = value.size();
+        const std::string part = value.substr(at, comma - at);
+        const bool digits = !part.empty() && part.size() <= 4 && part.find_first_not_of("0123456789") == std::string::npos;
+        const int32_t m = digits ? ProfileParseInt(part, 0) : 0;
+        if (m < 1 || m > kWarnMinutesMost || static_cast<int>(minutes->size()) >= kWarnMost) {
+            minutes->clear();
+            return false;
+        }
+        minutes->push_back(m);
+        if (comma == value.size()) return true;
+        at = comma + 1;
+    }
+}
+
 char* SettingsPath(char* dest, size_t cap) {
     if (dest == nullptr || cap == 0) return dest;
     char module[kModulePathCap] = {};

@@ -80,6 +80,9 @@ void SplitModulePath(const char* path, char* drive, size_t driveCap, char* folde
                      size_t baseCap, char* extension, size_t extensionCap);
 // name when it holds a backslash, else the program folder followed by name, in dest.
 const char* ProgramFilePath(const char* name, char* dest, size_t cap);
+// RWarn's minutes: empty, or up to kWarnMost numbers 1 to kWarnMinutesMost
+// split by single commas. False (and *minutes empty) for anything else.
+bool ParseWarningMinutes(const std::string& value, std::vector<int32_t>* minutes);
 // The full path of vellumar.ini beside the program file.
 char* SettingsPath(char* dest, size_t cap);
 // The flags copied into AppState once at start-up.
