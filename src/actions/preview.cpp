@@ -40,13 +40,37 @@ std::string HourMinute(int32_t minutes) {
     return text;
 }
 
+// The first line of the warning the program shows for a warning line's
+// parameter: the minutes left, then the limit's timing and minutes.
+std::string WarningLine(const std::string& param) {
+    int32_t n[4] = {};
+    const char* p = param.c_str();
+    for (int32_t& value : n) {
+        value = TextToInt(p);
+        const char* tab = std::strchr(p, '\t');
+        if (tab == nullptr) break;
+        p = tab + 1;
+    }
+    char text[kActionTextCap];
+    FormatLimitWarning(n[0], n[1], n[2], n[3], text, sizeof text);
+    const char* lineEnd = std::strstr(text, "\r\n");
+    return lineEnd != nullptr ? std::string(text, static_cast<size_t>(lineEnd - text)) : std::string(text);
+}
+
 }  // namespace
 
 std::vector<PreviewItem> PreviewSchedule(const char* section, size_t length, const SYSTEMTIME& start, bool firstOfDay,
                                          int32_t todayUsed, int days) {
+    return PreviewSchedule(section, length, start, firstOfDay, todayUsed, days, {}, EndPowerOff);
+}
+
+std::vector<PreviewItem> PreviewSchedule(const char* section, size_t length, const SYSTEMTIME& start, bool firstOfDay,
+                                         int32_t todayUsed, int days, const std::vector<int32_t>& warnMinutes,
+                                         int32_t end) {
     std::vector<PreviewItem> items;
     const PeriodCounters counters{0, todayUsed, firstOfDay ? 1 : 2};
-    std::string list = BuildScheduleList(section, length, start, counters);
+    std::string list = BuildScheduleList(section, length, start, counters, warnMinutes);
+    const RestrictionEnd ending = RestrictionEndOf(end);
     const int64_t horizon = int64_t{days} * 86'400;
     // As the program runs it: planned at the start with 0 seconds counted, then
     // each line acts at the tick that counts its second and the next is planned
@@ -64,7 +88,10 @@ std::vector<PreviewItem> PreviewSchedule(const char* section, size_t length, con
                          t2 > 0 ? std::string(line.c_str() + t2) : std::string(), false};
         items.push_back(item);
         if (item.kind == Restriction) {
-            items.push_back(PreviewItem{At(start, int64_t{acts} + kForcedEndTicks - 1), Restriction, item.param, true});
+            // From the restriction on, every due action is its forced end; a
+            // lock is taken again while it holds, so nothing else follows.
+            items.push_back(
+                PreviewItem{At(start, int64_t{acts} + kForcedEndTicks - 1), Restriction, item.param, true, ending});
             break;
         }
         elapsed = acts;
@@ -93,6 +120,7 @@ std::string DescribeAction(int32_t kind, const std::string& param) {
         case Wallpaper: return "壁紙を「" + param + "」にする";
         case ScreenSaver: return "スクリーンセーバーを始める";
         case ScreenCapture: return "画面を保存する";
+        case kLimitWarningKind: return "警告「" + WarningLine(param) + "」";
         default: return "何もしない";
     }
 }
@@ -112,4 +140,16 @@ std::string DescribeTiming(int32_t mode, int32_t minutes, int32_t kind, const st
         }
         default: return "(使われない測り方)";
     }
+}
+
+std::string DescribeForcedEnd(RestrictionEnd end) {
+    switch (end) {
+        case EndLogOff: return "ログオフする (制限の 59 秒後)";
+        case EndLock: return "ロックする (制限の 59 秒後、解除まで何度でも)";
+        default: return "電源を切る (制限の 59 秒後)";
+    }
+}
+
+std::string DescribeItem(const PreviewItem& item) {
+    return item.forcedEnd ? DescribeForcedEnd(item.end) : DescribeAction(item.kind, item.param);
 }

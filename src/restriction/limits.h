@@ -10,6 +10,10 @@ enum RestrictionEnd : uint8_t {
     EndLogOff = 1,
     EndLock = 2,
 };
+// REnd's value as the end it chooses: a value no settings program writes powers off.
+constexpr RestrictionEnd RestrictionEndOf(int32_t value) {
+    return value == EndLogOff ? EndLogOff : value == EndLock ? EndLock : EndPowerOff;
+}
 
 // The ticks a restriction in force has left until its forced end, the tick
 // now running counted as gone; at least 1. Taken before a new period begins

@@ -272,8 +272,7 @@ std::vector<std::string> PreviewLines(const std::vector<PreviewItem>& items) {
         char head[64];
         std::snprintf(head, sizeof head, "%d/%d(%s) %2d:%02d:%02d  ", item.when.wMonth, item.when.wDay, day,
                       item.when.wHour, item.when.wMinute, item.when.wSecond);
-        lines.push_back(std::string(head) +
-                        (item.forcedEnd ? std::string("電源を切る (制限の 59 秒後)") : DescribeAction(item.kind, item.param)));
+        lines.push_back(std::string(head) + DescribeItem(item));
     }
     return lines;
 }

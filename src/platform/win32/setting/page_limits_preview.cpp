@@ -18,6 +18,7 @@ enum : int {
     kHashClear = 1607, kPassEnd = 1608, kEnd = 1609, kWarn = 1610,
 };
 bool passEndTouched = false;  // the user clicked the exit box since the page was filled
+HWND limitsPage = nullptr;    // for the preview, which plans with the end and warnings shown there
 enum : int { kStart = 1701, kFirst = 1703, kUsed = 1704, kShow = 1705, kResult = 1706 };
 
 void ShowLimits(HWND page) {
@@ -39,6 +40,7 @@ void ShowPassState(HWND page) {
 }
 
 void CreateLimits(HWND page) {
+    limitsPage = page;
     AddLabel(page, "使用の制限 (スケジュールの「使用制限」の行):", 12, 10, 440);
     AddList(page, kLimits, 12, 32, 440, 84);
     AddButton(page, kAddLimit, "制限を追加...", 464, 32, 96);
@@ -164,11 +166,27 @@ bool StorePreview(HWND, std::string*) {
     return true;
 }
 
+// The end and the warnings as the 制限とパスワード page shows them now, taken
+// into the form (the exit box is left as the form has it, so that a password
+// being typed still ticks and unticks it); false with the reason when the
+// warnings cannot be written.
+bool TakeLimitChoices(std::string* why) {
+    if (limitsPage == nullptr) return true;
+    const LimitsFields fields{FormInt(Ui.form, key::PassEnd) != 0, ComboIndex(limitsPage, kEnd),
+                              ItemText(limitsPage, kWarn)};
+    return StoreLimitsFields(&Ui.form, fields, why);
+}
+
 void ShowPreview(HWND page) {
     const int start = ParseMinutesText(ItemText(page, kStart));
     const int used = ParseMinutesText(ItemText(page, kUsed));
     if (start < 0 || start > 1439 || used < 0 || used > 1440) {
         SayProblem(Ui.main, "始まりは 0:00 から 23:59 の時刻、使用は時:分で書いてくだせぇ。");
+        return;
+    }
+    std::string why;
+    if (!TakeLimitChoices(&why)) {
+        SayProblem(Ui.main, why);
         return;
     }
     SYSTEMTIME when;
@@ -181,8 +199,10 @@ void ShowPreview(HWND page) {
     std::string section;
     for (const std::string& line : Ui.form.actions) section.append(line).push_back('\0');
     section.push_back('\0');
+    // The program reads both as it plans each period: the same functions on the form's values.
     const std::vector<PreviewItem> items =
-        PreviewSchedule(section.data(), section.size() - 1, when, IsChecked(page, kFirst), used * 60, 7);
+        PreviewSchedule(section.data(), section.size() - 1, when, IsChecked(page, kFirst), used * 60, 7,
+                        WarningMinutes(FormValue(Ui.form, key::RWarn)), FormInt(Ui.form, key::REnd));
     std::vector<std::string> lines = PreviewLines(items);
     if (lines.empty()) lines.push_back("(7 日のうちに動く行はありません)");
     SetListLines(page, kResult, lines);
