@@ -79,6 +79,7 @@ struct LimitCase {
     const char* warn;  // SETTING RWarn
     int end;           // SETTING REnd
     std::vector<std::string> rows;  // the preview as the page lists it
+    const char* other = nullptr;    // an ACTION line before the limit's
 };
 
 const std::vector<LimitCase> kLimitCases = {
@@ -101,6 +102,12 @@ const std::vector<LimitCase> kLimitCases = {
       "5/3(金)  9:46:01  ロックする (制限の 59 秒後、解除まで何度でも)"}},
     // A list the settings program would refuse plans no warning, as in the program; an unknown end powers off.
     {"5,,1", 258, {"5/3(金)  9:45:02  使用を制限する", "5/3(金)  9:46:01  電源を切る (制限の 59 秒後)"}},
+    // A line due at the ten-minute warning's second is the one performed there.
+    {"10,5,1", 0,
+     {"5/3(金)  9:35:02  メッセージ「お茶」", "5/3(金)  9:40:02  警告「あと 5分で使用制限ですぜ、ダンナ。」",
+      "5/3(金)  9:44:02  警告「あと 1分で使用制限ですぜ、ダンナ。」", "5/3(金)  9:45:02  使用を制限する",
+      "5/3(金)  9:46:01  電源を切る (制限の 59 秒後)"},
+     "0\t30\t\t0\tお茶"},
 };
 
 void PrintTo(const LimitCase& c, std::ostream* os) { *os << "RWarn=" << c.warn << " REnd=" << c.end; }
@@ -124,7 +131,7 @@ TEST_P(PreviewLimitTest, WarningsAndTheEndAreWhatTheProgramDoes) {
                    "[AVERAGE]", "NxtDayFt=" + std::to_string(StampOf(2024, 5, 4, 0, 0, 0)),
                    "SttFt=" + std::to_string(StampOf(2024, 5, 3, 8, 0, 0)),
                    "EndFt=" + std::to_string(StampOf(2024, 5, 3, 8, 0, 0)), "TdyUse=1200", "TdyFrq=1", "Day=1",
-                   "Yar=2024", "Mnt=5", "[ACTION]", "1\t60\t\t10\t"});
+                   "Yar=2024", "Mnt=5", "[ACTION]", c.other != nullptr ? c.other : "", "1\t60\t\t10\t"});
     const std::string packed = PackedActions(ReadFile("vellumar.ini"));
     HostSetClock(2024, 5, 3, 9, 5, 3);
     const std::vector<PreviewItem> preview = PreviewSchedule(packed.data(), packed.size(), HostClock(), false, 1200,
@@ -146,6 +153,7 @@ TEST_P(PreviewLimitTest, WarningsAndTheEndAreWhatTheProgramDoes) {
             done.push_back(Clock(e.when) + " 警告「" + text.substr(0, text.find("\r\n")) + "」");
         }
         if (e.kind == "msgbox" && e.fields[0] == "使用制限") done.push_back(Clock(e.when) + " 使用を制限する");
+        if (e.kind == "msgbox" && e.fields[0] == "メッセージ") done.push_back(Clock(e.when) + " メッセージ「" + e.fields[1] + "」");
         if (e.kind == "power") done.push_back(Clock(e.when) + (e.fields[1] == "0x0" ? " log-off" : " power-off"));
         if (e.kind == "lock") done.push_back(Clock(e.when) + " lock");
     }
