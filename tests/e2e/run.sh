@@ -523,6 +523,13 @@ enter_password() {
   probe click "$TEXT_RELEASE_TITLE" 1007 >>"$LOG" || { fail "could not click OK"; return 1; }
 }
 
+# choose_release_now: after a right entry, the choice 解除のしかた is answered with この回は解除.
+choose_release_now() {
+  wait_window '解除のしかた' "$TIMEOUT" "$LAST_PID" || return 1
+  take_shot choice
+  probe click '解除のしかた' 1101 >>"$LOG" || { fail "could not choose この回は解除"; return 1; }
+}
+
 # a one-minute limit warns; the release dialog takes a wrong and then the right password (the
 # hashed form in Pass, checked by the program's bcrypt calls); the power-off never comes.
 case_restriction_release() {
@@ -534,6 +541,7 @@ case_restriction_release() {
   expect_msgbox "$CAPTION" 'パスワードが違いますぜ。' "$LAST_PID" || return 1
   press_ok "$CAPTION"
   enter_password "vellumar-pass" || return 1
+  choose_release_now || return 1
   expect_msgbox "$CAPTION" '解除しやしたぜ。' "$LAST_PID" || return 1
   take_shot released
   press_ok "$CAPTION"
@@ -1216,6 +1224,7 @@ case_setting_password_release() {
   wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
   wait_warning || return 1
   enter_password "release-me" || return 1
+  choose_release_now || return 1
   expect_msgbox "$CAPTION" '解除しやしたぜ。' "$LAST_PID" || return 1
   press_ok "$CAPTION"
   if grep -aq 'release-me' "$DIR"/*; then fail "the password was written in the clear"; return 1; fi
