@@ -54,16 +54,8 @@ uint32_t RandomColour(uint32_t base) {
 // The warning before a limit: its parameter is the minutes left, then the
 // limit's timing and minutes as the restriction line carries them.
 void WarnOfLimit(const char* param) {
-    int32_t n[4] = {};
-    const char* p = param;
-    for (int32_t& value : n) {
-        value = TextToInt(p);
-        const char* tab = std::strchr(p, '\t');
-        if (tab == nullptr) break;
-        p = tab + 1;
-    }
     char text[kActionTextCap];
-    FormatLimitWarning(n[0], n[1], n[2], n[3], text, sizeof text);
+    FormatLimitWarningOf(param, text, sizeof text);
     ShowNotice(text, kNoticeCaption, MB_ICONWARNING);
 }
 

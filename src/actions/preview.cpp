@@ -43,16 +43,8 @@ std::string HourMinute(int32_t minutes) {
 // The first line of the warning the program shows for a warning line's
 // parameter: the minutes left, then the limit's timing and minutes.
 std::string WarningLine(const std::string& param) {
-    int32_t n[4] = {};
-    const char* p = param.c_str();
-    for (int32_t& value : n) {
-        value = TextToInt(p);
-        const char* tab = std::strchr(p, '\t');
-        if (tab == nullptr) break;
-        p = tab + 1;
-    }
     char text[kActionTextCap];
-    FormatLimitWarning(n[0], n[1], n[2], n[3], text, sizeof text);
+    FormatLimitWarningOf(param.c_str(), text, sizeof text);
     const char* lineEnd = std::strstr(text, "\r\n");
     return lineEnd != nullptr ? std::string(text, static_cast<size_t>(lineEnd - text)) : std::string(text);
 }

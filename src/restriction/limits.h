@@ -28,3 +28,6 @@ void CarryRestriction(int32_t ticksLeft);
 void FormatLimitWords(int32_t mode, int32_t first, int32_t second, char* out, size_t cap);
 // The warning shown minutes before a limit.
 void FormatLimitWarning(int32_t minutes, int32_t mode, int32_t first, int32_t second, char* out, size_t cap);
+// The same for a warning line's parameter as the schedule builds it: the
+// minutes left, then the limit's timing and its minutes, split by tabs.
+void FormatLimitWarningOf(const char* param, char* out, size_t cap);

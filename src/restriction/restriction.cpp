@@ -1,6 +1,8 @@
 // A restriction in force across a new period, and the words and warnings that name a limit.
 #include "restriction/limits.h"
 
+#include <cstring>
+
 #include "actions/schedule.h"
 #include "core/app_state.h"
 #include "log/text.h"
@@ -44,4 +46,16 @@ void FormatLimitWarning(int32_t minutes, int32_t mode, int32_t first, int32_t se
     if (words[0] == '\0') return;
     AppendText(out, cap, words);
     AppendText(out, cap, "は使用が制限されます。");
+}
+
+void FormatLimitWarningOf(const char* param, char* out, size_t cap) {
+    int32_t n[4] = {};
+    const char* p = param != nullptr ? param : "";
+    for (int32_t& value : n) {
+        value = TextToInt(p);
+        const char* tab = std::strchr(p, '\t');
+        if (tab == nullptr) break;
+        p = tab + 1;
+    }
+    FormatLimitWarning(n[0], n[1], n[2], n[3], out, cap);
 }

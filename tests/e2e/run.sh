@@ -523,6 +523,17 @@ enter_password() {
   probe click "$TEXT_RELEASE_TITLE" 1007 >>"$LOG" || { fail "could not click OK"; return 1; }
 }
 
+# outlive_forced_end: the program is still running past the forced end's second, and ends through
+# the menu's exit (asked and answered yes).
+outlive_forced_end() {
+  sleep 65
+  alive "$LAST_PID" || { fail "${1:-the program ended after the release}"; return 1; }
+  probe post NORMAL0 0x0111 1011 0 >/dev/null
+  expect_msgbox 'お知らせ' '終了してよろしいですか？' "$LAST_PID" || return 1
+  probe press 'お知らせ' 6 5 >>"$LOG"
+  expect_exit "$LAST_PID" 20 || return 1
+}
+
 # choose_release_now: after a right entry, the choice 解除のしかた is answered with この回は解除.
 choose_release_now() {
   wait_window '解除のしかた' "$TIMEOUT" "$LAST_PID" || return 1
@@ -545,12 +556,7 @@ case_restriction_release() {
   expect_msgbox "$CAPTION" '解除しやしたぜ。' "$LAST_PID" || return 1
   take_shot released
   press_ok "$CAPTION"
-  sleep 65  # past the forced end's second
-  alive "$LAST_PID" || { fail "the program ended after the release"; return 1; }
-  probe post NORMAL0 0x0111 1011 0 >/dev/null
-  expect_msgbox 'お知らせ' '終了してよろしいですか？' "$LAST_PID" || return 1
-  probe press 'お知らせ' 6 5 >>"$LOG"
-  expect_exit "$LAST_PID" 20 || return 1
+  outlive_forced_end || return 1
   local last
   last=$(iconv -f CP932 -t UTF-8 "$DIR/log.txt" | tr -d '\r' | tail -1)
   note "last line: $last"

@@ -43,12 +43,7 @@ case_release_focus() {
   probe type '' enter >>"$LOG" || { fail "could not press Enter"; return 1; }
   expect_msgbox "$CAPTION" '解除しやしたぜ。' "$LAST_PID" || return 1
   press_ok "$CAPTION"
-  sleep 65  # past the forced end's second
-  alive "$LAST_PID" || { fail "the program ended after the release"; return 1; }
-  probe post NORMAL0 0x0111 1011 0 >/dev/null
-  expect_msgbox 'お知らせ' '終了してよろしいですか？' "$LAST_PID" || return 1
-  probe press 'お知らせ' 6 5 >>"$LOG"
-  expect_exit "$LAST_PID" 20 || return 1
+  outlive_forced_end || return 1
 }
 
 # PassEnd=1: the menu's exit asks the password; a wrong one leaves the program running and the log
@@ -104,12 +99,7 @@ case_release_more() {
   probe click "$TEXT_CHOICE_TITLE" 1102 >>"$LOG" || { fail "could not click 15分延長"; return 1; }
   expect_msgbox "$CAPTION" '15分だけ延ばしやしたぜ。\r\n時間が来たら、また制限しやす。' "$LAST_PID" || return 1
   press_ok "$CAPTION"
-  sleep 65  # past the forced end's second
-  alive "$LAST_PID" || { fail "the program ended within the time given"; return 1; }
-  probe post NORMAL0 0x0111 1011 0 >/dev/null
-  expect_msgbox 'お知らせ' '終了してよろしいですか？' "$LAST_PID" || return 1
-  probe press 'お知らせ' 6 5 >>"$LOG"
-  expect_exit "$LAST_PID" 20 || return 1
+  outlive_forced_end "the program ended within the time given" || return 1
 }
 
 ALL_CASES+=(release_focus release_exit release_more)
