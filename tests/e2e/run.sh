@@ -528,6 +528,11 @@ enter_password() {
 outlive_forced_end() {
   sleep 65
   alive "$LAST_PID" || { fail "${1:-the program ended after the release}"; return 1; }
+  exit_by_menu
+}
+
+# exit_by_menu: the menu's exit, asked and answered yes; the program ends.
+exit_by_menu() {
   probe post NORMAL0 0x0111 1011 0 >/dev/null
   expect_msgbox 'お知らせ' '終了してよろしいですか？' "$LAST_PID" || return 1
   probe press 'お知らせ' 6 5 >>"$LOG"

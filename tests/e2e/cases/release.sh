@@ -43,7 +43,7 @@ case_release_focus() {
   probe type '' enter >>"$LOG" || { fail "could not press Enter"; return 1; }
   expect_msgbox "$CAPTION" '解除しやしたぜ。' "$LAST_PID" || return 1
   press_ok "$CAPTION"
-  outlive_forced_end || return 1
+  exit_by_menu  # that the forced end then stays away is restriction_release's to show
 }
 
 # PassEnd=1: the menu's exit asks the password; a wrong one leaves the program running and the log
