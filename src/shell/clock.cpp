@@ -43,9 +43,11 @@ bool CheckClock() {
     SYSTEMTIME wall;
     OsGetLocalTime(&wall);
     SecondStamp stamp = 0;
+    // A clock near the tick count is the usual tick: nothing more to work out.
+    if (UsableStamp(wall, &stamp) && Near(stamp, TickedStamp())) return false;
     // A clock that cannot be counted from is no time to go to: the period
     // counts on by the tick count (a new period would begin by it all the same).
-    if (!CountableClock(wall, &stamp) || Near(stamp, TickedStamp())) return false;
+    if (!CountableClock(wall, &stamp)) return false;
     // A restriction in force goes on in the new period with the ticks it had
     // left: setting the clock must not move its forced end.
     const bool restricted = RestrictStateNow() != 0;
