@@ -7,6 +7,8 @@
 # Environment:
 #   E2E_KEEP_PREFIX=1   reuse <build>/e2e/prefix from an earlier run instead of booting a fresh one
 #   E2E_TIMEOUT=N       seconds to wait for a window or message box to appear (default 30)
+#   E2E_JOBS=N          cases run N at a time, each worker on its own Xvfb display and its own copy
+#                       of the booted prefix (default: half the processors, 2 to 8; 1 runs in order)
 # Output: PASS/FAIL per case; <build>/e2e/shots/<case>.png; <build>/e2e/logs/<case>.log.
 set -uo pipefail
 
@@ -18,6 +20,10 @@ if [ $# -lt 1 ]; then
 fi
 BUILD=$(cd "$1" 2>/dev/null && pwd) || { echo "e2e: no build folder $1" >&2; exit 2; }
 shift
+
+# Cases that wait real minutes go first in a parallel run, so no worker starts one at the end.
+SLOW_CASES=(restriction_release restriction_poweroff limit_logoff limit_lock release_more
+            setting_while_running limit_warning release_focus setting_password_release setting_pages)
 
 ALL_CASES=(no_settings ver_30500 ver_30700 first_run second_instance status_text exit_command killed_restart
            window_layout0 window_layout3 window_layout6 window_translucent window_right_bottom tray_only
@@ -42,7 +48,7 @@ fi
 EXE=$BUILD/vellumar.exe
 SETTING_EXE=$BUILD/setting.exe
 PROBE=$BUILD/probe.exe
-E2E=$BUILD/e2e
+E2E=${E2E_DIR:-$BUILD/e2e}   # a worker of a parallel run has a folder of its own
 TIMEOUT=${E2E_TIMEOUT:-30}
 
 CAPTION='アニキから君にお知らせ'
@@ -1429,8 +1435,67 @@ expect_capture_of_screen() {
   rm -f "$E2E/shots/$CASE-diff.png"
 }
 
+# ---- parallel runs: one booted prefix, copied to workers that take cases from one queue ------------
+
+# next_case: pops the queue's first case into NEXT_CASE; fails when the queue is empty.
+next_case() {
+  local fd
+  exec {fd}>>"$E2E_QUEUE.lock"
+  flock "$fd"
+  NEXT_CASE=$(head -n 1 "$E2E_QUEUE")
+  [ -n "$NEXT_CASE" ] && sed -i 1d "$E2E_QUEUE"
+  exec {fd}>&-
+  [ -n "$NEXT_CASE" ]
+}
+
+# queue_order CASE...: the slow cases first, then the rest in the order given.
+queue_order() {
+  local c s
+  for s in "${SLOW_CASES[@]}"; do
+    for c in "$@"; do [ "$c" = "$s" ] && printf '%s\n' "$c"; done
+  done
+  for c in "$@"; do
+    [[ " ${SLOW_CASES[*]} " == *" $c "* ]] || printf '%s\n' "$c"
+  done
+}
+
+# run_workers JOBS: the cases in parallel; the workers' logs, shots and case folders are gathered here.
+run_workers() {
+  local jobs=$1 k w pids=() failed=0 f
+  queue_order "${CASES[@]}" >"$E2E/queue"
+  # The template prefix is copied while no server holds it.
+  timeout 20 wineserver -k >/dev/null 2>&1
+  timeout 20 wineserver -w >/dev/null 2>&1
+  for ((k = 1; k <= jobs; k++)); do
+    w=$E2E/w$k
+    rm -rf "$w"
+    mkdir -p "$w"
+    cp -a "$WINEPREFIX" "$w/prefix" || { say "e2e: could not copy the prefix for worker $k"; return 1; }
+    E2E_DIR=$w E2E_QUEUE=$E2E/queue E2E_KEEP_PREFIX=1 E2E_JOBS=1 "$0" "$BUILD" &
+    pids+=($!)
+  done
+  note "workers: ${pids[*]}"
+  for k in "${!pids[@]}"; do
+    wait "${pids[$k]}" || failed=1
+  done
+  for ((k = 1; k <= jobs; k++)); do
+    w=$E2E/w$k
+    for f in "$w"/logs/*; do
+      [ -e "$f" ] || continue
+      case ${f##*/} in
+        run.log) cat "$f" >>"$RUN_LOG" ;;
+        xvfb.log) mv "$f" "$E2E/logs/xvfb-w$k.log" ;;
+        *) mv -f "$f" "$E2E/logs/" ;;
+      esac
+    done
+    for f in "$w"/shots/*; do [ -e "$f" ] && mv -f "$f" "$E2E/shots/"; done
+    for f in "$w"/cases/*; do [ -e "$f" ] && { rm -rf "$E2E/cases/${f##*/}"; mv "$f" "$E2E/cases/"; }; done
+  done
+  return $failed
+}
+
 main() {
-  local t0=$SECONDS failed=0 acp c
+  local t0=$SECONDS failed=0 acp c jobs
   start_display || return 1
   prepare_prefix || return 1
   acp=$(probe acp) || { say "e2e: the probe does not run under Wine"; return 1; }
@@ -1439,9 +1504,31 @@ main() {
     return 1
   fi
   say "e2e: Wine ready on $DISPLAY after $((SECONDS - t0)) s"
-  for c in "${CASES[@]}"; do
-    run_case "$c" || failed=$((failed + 1))
-  done
+  if [ -n "${E2E_QUEUE:-}" ]; then
+    while next_case; do
+      run_case "$NEXT_CASE" || failed=$((failed + 1))
+    done
+    [ $failed -eq 0 ]
+    return
+  fi
+  jobs=${E2E_JOBS:-$(($(nproc 2>/dev/null || echo 2) / 2))}
+  [ "$jobs" -lt 2 ] && [ -z "${E2E_JOBS:-}" ] && jobs=2
+  [ "$jobs" -gt 8 ] && [ -z "${E2E_JOBS:-}" ] && jobs=8
+  [ "$jobs" -gt ${#CASES[@]} ] && jobs=${#CASES[@]}
+  if [ "$jobs" -gt 1 ]; then
+    say "e2e: ${#CASES[@]} cases on $jobs workers"
+    run_workers "$jobs"
+    failed=$(grep -c '^FAIL ' "$RUN_LOG")
+    # A worker that could not start leaves its share to the others; what none ran is a failure.
+    if [ -s "$E2E/queue" ]; then
+      say "FAIL not run: $(tr '\n' ' ' <"$E2E/queue")"
+      failed=$((failed + $(grep -c . "$E2E/queue")))
+    fi
+  else
+    for c in "${CASES[@]}"; do
+      run_case "$c" || failed=$((failed + 1))
+    done
+  fi
   say "e2e: ${#CASES[@]} cases, $failed failed, $((SECONDS - t0)) s"
   [ $failed -eq 0 ]
 }
