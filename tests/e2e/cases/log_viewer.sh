@@ -1,0 +1,97 @@
+# Wine cases of the log viewer: its panes, and a big log.
+# shellcheck shell=bash
+
+ALL_CASES+=(viewer viewer_big_log)
+
+# sjis_file NAME TEXT: a file of the program folder, Shift-JIS with CR LF (TEXT in UTF-8, LF).
+sjis_file() { printf '%s' "$2" | sed 's/$/\r/' | head -c -1 | iconv -f UTF-8 -t CP932 >"$DIR/$1"; }
+
+# open_viewer: the menu command 1008 of the status window; the viewer's record in $VIEWER.
+open_viewer() {
+  local main
+  wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
+  main=$(field 2 "$WINDOW")
+  probe post "$main" 0x111 1008 0 >>"$LOG" || { fail "could not post command 1008"; return 1; }
+  wait_window "$VIEWER_TITLE" "$TIMEOUT" "$LAST_PID" || return 1
+  VIEWER=$(field 2 "$WINDOW")
+  sleep 1
+}
+
+# pane_text ID: the text of a viewer pane, line breaks made uniform.
+pane_text() { normalise "$(field 4 "$(probe text "$VIEWER" "$1")")"; }
+
+# The viewer from the menu: maximized, both panes filled with legible Japanese, an archive chosen
+# from the list, the splitter dragged and released where it stays, and what it keeps saved at close.
+case_viewer() {
+  write_ini '[SETTING]' 'Ver=30600' 'mLog=1' 'cTxt=255' '[AVERAGE]' 'j9=7200' 'j13=3600' 'j20=1800' 'y1=9000' 'y3=3600'
+  sjis_file log_2404.txt $'1  月\n 9:00:00 - 12:30:00   3:30:00  四月の利用者\n1  /  3:30:00'
+  sjis_file log_2403.txt $'4  月\n 9:00:00 - 10:00:00   1:00:00\n1  /  1:00:00'
+  sjis_file average.txt $'■計測期間\n今日の平均値・割合・最大・最小'
+  sjis_file avr_2404.txt $'■計測期間 四月'
+  start_program -s
+  open_viewer || return 1
+  local area rect log report out
+  area=$(field 2 "$(probe workarea)")
+  rect=$(field 6 "$WINDOW")
+  note "viewer at $rect, work area $area"
+  local wl wt wr wb al at ar ab
+  IFS=, read -r wl wt wr wb <<<"$rect"; IFS=, read -r al at ar ab <<<"$area"
+  # Maximized: it covers the work area (its frame may lie just beyond it).
+  (( wl <= al && wt <= at && wr >= ar && wb >= ab )) || { fail "the viewer is not maximized: $rect over $area"; return 1; }
+  log=$(pane_text 1004); report=$(pane_text 1003)
+  [[ $log == *' - '* ]] || { fail "the log pane shows \"$log\""; return 1; }
+  [[ $report == '■計測期間\n今日の平均値・割合・最大・最小' ]] || { fail "the report pane shows \"$report\""; return 1; }
+  take_shot
+  out=$(probe pick "$VIEWER" 1001 2) || { fail "could not choose the second archive"; return 1; }
+  note "$out"
+  log=$(pane_text 1004)
+  [[ $log == '4  月\n 9:00:00 - 10:00:00   1:00:00\n1  /  1:00:00' ]] || { fail "log_2403.txt not shown: \"$log\""; return 1; }
+  out=$(probe pick "$VIEWER" 1001 1) && log=$(pane_text 1004)
+  [[ $log == *'四月の利用者'* ]] || { fail "log_2404.txt not shown: \"$log\""; return 1; }
+  take_shot archive
+  out=$(probe drag "$VIEWER" 600 300 200) || { fail "could not drag the splitter"; return 1; }
+  note "$out"
+  sleep 0.5
+  local left right
+  left=$(field 4 "$(probe rect "$VIEWER" 1004)"); right=$(field 4 "$(probe rect "$VIEWER" 1003)")
+  note "log pane $left, report pane $right"
+  [[ $left == 5,35,300,* ]] || { fail "the log pane is at $left, not up to x 300"; return 1; }
+  [[ $right == 305,35,* ]] || { fail "the report pane is at $right, not from x 305"; return 1; }
+  take_shot split
+  # The chart of April (one day of 3:30) and of the buckets, in the text colour, pure red here.
+  out=$(probe click "$VIEWER" 1009) || { fail "could not check グラフ"; return 1; }
+  note "$out"
+  sleep 1
+  take_shot chart
+  local red
+  red=$(convert "$E2E/shots/$CASE-chart.png" -crop "+305+35" +repage -fill black +opaque '#FF0000' -fill white \
+    -opaque '#FF0000' -format '%[fx:round(mean*w*h)]' info: 2>>"$LOG")
+  note "red pixels in the chart: $red"
+  (( ${red:-0} > 2000 )) || { fail "the chart shows no bars ($red red pixels)"; return 1; }
+  probe post "$VIEWER" 0x10 0 0 >>"$LOG" || { fail "could not close the viewer"; return 1; }
+  probe gone "$VIEWER" 10 || { fail "the viewer did not close"; return 1; }
+  wait_ini AVERAGE Splt 5 || return 1
+  expect_ini AVERAGE Splt 300 || return 1
+  expect_ini AVERAGE Rendo 0 || return 1
+  expect_ini AVERAGE Graph 1 || return 1
+  alive "$LAST_PID" || { fail "the program ended with the viewer"; return 1; }
+}
+
+# A log of more than a megabyte is shown whole (no edit control limit cuts it) and opens at its end.
+case_viewer_big_log() {
+  write_ini '[SETTING]' 'Ver=30600'
+  { printf '1  月\r\n'; yes ' 9:00:00 - 10:00:00   1:00:00  user' | head -n 30000 | sed 's/$/\r/'; } | head -c -2 >"$DIR/log.txt"
+  local size
+  size=$(stat -c %s "$DIR/log.txt")
+  start_program -s
+  open_viewer || return 1
+  local out length lines first
+  out=$(probe edit "$VIEWER" 1004) || { fail "no log pane"; return 1; }
+  note "$out (file of $size bytes before the start)"
+  length=$(field 4 "$out"); lines=$(field 5 "$out"); first=$(field 6 "$out")
+  (( length > size )) || { fail "the pane holds $length characters of a file of $size bytes"; return 1; }
+  (( lines >= 30002 )) || { fail "the pane holds $lines lines"; return 1; }
+  (( first > 29000 )) || { fail "the pane shows line $first first, not the end"; return 1; }
+  sleep 3  # Wine takes a moment to paint a megabyte of text
+  take_shot
+}
