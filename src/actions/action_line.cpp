@@ -54,7 +54,30 @@ bool DaysReadable(const std::string& days) {
     return true;
 }
 
+std::string ParamTooLong(int32_t kind) {
+    char text[160];
+    const size_t most = ParamByteLimit(kind);
+    FormatInto(text, sizeof text, "内容は %d バイト (全角 %d 文字) までですぜ。", static_cast<int>(most),
+               static_cast<int>(most / 2));
+    return text;
+}
+
+std::string DaysTooLong() {
+    char text[160];
+    FormatInto(text, sizeof text, "曜日/日付は %d バイト (全角 %d 文字) までですぜ。", static_cast<int>(kDaySpecMost),
+               static_cast<int>(kDaySpecMost / 2));
+    return text;
+}
+
 }  // namespace
+
+size_t ParamByteLimit(int32_t kind) {
+    // The list line: newline, due second, tab, kind, tab, parameter, within the dispatcher's buffer.
+    const size_t head = 1 + kWidestDue + 1 + std::to_string(kind).size() + 1;
+    return kScheduleLineCap - 1 - head;
+}
+
+size_t DaysByteLimit() { return kDaySpecMost; }
 
 bool ParseActionLine(const std::string& text, ActionLine* out) {
     std::string fields[5];
@@ -85,19 +108,20 @@ bool BuildActionLine(const ActionLine& line, std::string* text, std::string* why
         if (why) *why = reason;
         return false;
     };
-    if (line.timing < PeriodElapsed || line.timing > TimeOfDay) return refuse("時間の測り方は 0、1、2 のどれかですぜ。");
+    if (line.timing < PeriodElapsed || line.timing > EveryMinutes) return refuse("時間の測り方は 0、1、2、3 のどれかですぜ。");
     if (line.kind < Message || line.kind > ScreenCapture) return refuse("種類は 0 から 18 までですぜ。");
+    if (line.timing == EveryMinutes && !RepeatsAllowed(line.kind))
+        return refuse("使用制限と電源の動作 (シャットダウン、再起動、休止状態、スタンバイ) はくり返せませんぜ。");
+    if (line.timing == EveryMinutes && line.minutes < 1) return refuse("くり返す間隔は 1 分からですぜ。");
     if (line.timing == TimeOfDay && (line.minutes < 0 || line.minutes > 1439))
         return refuse("時刻は 0:00 から 23:59 まで (0 から 1439 分) ですぜ。");
     if (line.timing != TimeOfDay && (line.minutes < 0 || line.minutes > kMostMinutes))
         return refuse("分は 0 から 14399 (10 日足らず) までですぜ。");
     if (HasBreak(line.days) || HasBreak(line.param)) return refuse("タブや改行は書けませんぜ。");
-    if (line.days.size() > kDaySpecMost) return refuse("曜日/日付が長すぎますぜ (261 バイトまで)。");
+    if (line.days.size() > kDaySpecMost) return refuse(DaysTooLong().c_str());
     if (!DaysReadable(line.days)) return refuse("曜日は「月水金」、日付は「1,15」のように書いてくだせぇ。");
     // The list line: newline, due second, tab, kind, tab, parameter, within the dispatcher's buffer.
-    const std::string kind = std::to_string(line.kind);
-    if (1 + kWidestDue + 1 + kind.size() + 1 + line.param.size() >= kScheduleLineCap)
-        return refuse("内容が長すぎますぜ。");
+    if (line.param.size() > ParamByteLimit(line.kind)) return refuse(ParamTooLong(line.kind).c_str());
     if (line.kind == Restriction && line.timing == TimeOfDay) {
         const int32_t length = TextToInt(line.param.c_str());
         if (length < 1 || length > 1440) return refuse("制限する長さは 1 から 1440 分ですぜ。");

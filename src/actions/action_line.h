@@ -1,6 +1,7 @@
 // One ACTION line as the settings program edits it: parsed from the five tab-separated fields, and built back only when the schedule can read it whole.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,3 +26,8 @@ bool ParseActionLine(const std::string& text, ActionLine* out);
 // or line break inside a field, a field too long for the schedule's buffers,
 // a kind or timing it does not know, minutes out of range, days it cannot read.
 bool BuildActionLine(const ActionLine& line, std::string* text, std::string* why);
+
+// The most bytes a kind's parameter may hold, so that its list line fits the
+// dispatcher's buffer whatever second it falls due at; and the days' most.
+size_t ParamByteLimit(int32_t kind);
+size_t DaysByteLimit();

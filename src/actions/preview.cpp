@@ -10,6 +10,9 @@
 namespace {
 
 constexpr int32_t kForcedEndTicks = 59;
+// A line of every minute fills a week with ten thousand rows: the preview
+// stops after this many, which is more than anyone reads.
+constexpr size_t kPreviewMost = 1000;
 
 // The line due at key, taken out of the list as the dispatcher takes it.
 bool Take(std::string& list, int32_t key, std::string* line) {
@@ -67,7 +70,7 @@ std::vector<PreviewItem> PreviewSchedule(const char* section, size_t length, con
     // As the program runs it: planned at the start with 0 seconds counted, then
     // each line acts at the tick that counts its second and the next is planned
     // from there. A tick counting second s comes s - 1 seconds after the start.
-    for (int32_t elapsed = 0;;) {
+    for (int32_t elapsed = 0; items.size() < kPreviewMost;) {
         const int32_t due = NextDueSecond(list.c_str(), elapsed);
         if (due <= 0 || due > horizon) break;
         std::string line;
@@ -130,6 +133,7 @@ std::string DescribeTiming(int32_t mode, int32_t minutes, int32_t kind, const st
             if (length < 1) length = 1;
             return HourMinute(minutes) + " から " + HourMinute((minutes + length) % 1440) + " まで";
         }
+        case EveryMinutes: return "使用開始から " + HourMinute(minutes) + " ごと";
         default: return "(使われない測り方)";
     }
 }

@@ -90,7 +90,46 @@ void AppendWarnings(std::string& work, int32_t due, const char* limitParam, cons
     }
 }
 
+// A line of every N minutes: each of its due seconds ahead in the period, on
+// the days the line allows. The period's count and the wall clock go on
+// together (a clock set begins a new period and a new list), so the date of
+// each due second is known now.
+void AppendRepeats(std::string& work, const ActionEntry& e, const SYSTEMTIME& now, const PeriodCounters& c) {
+    const int32_t every = e.OffsetSeconds;
+    if (!RepeatsAllowed(e.ActionKind) || every < 60) return;
+    // Day 0 is today; the last due second before ten days falls on day 10 at most.
+    constexpr int kDaysAhead = 11;
+    bool allowed[kDaysAhead];
+    for (int d = 0; d < kDaysAhead; ++d) {
+        SYSTEMTIME day = now;
+        AddDays(&day, d);
+        char spec[kActionTextCap];
+        std::memcpy(spec, e.DaySpec, sizeof spec);
+        allowed[d] = DayMatches(spec, sizeof spec, day);
+    }
+    const int64_t today = SecondsOfDay(now);
+    const int64_t first = (c.elapsed < 0 ? 0 : int64_t{c.elapsed} / every + 1) * every;
+    for (int64_t due = first; due < kNever; due += every) {
+        const int64_t day = (today + due - c.elapsed) / kDaySeconds;
+        if (day < 0 || day >= kDaysAhead || !allowed[day]) continue;
+        if (!LineFits(static_cast<int32_t>(due), e.ActionKind, e.ParamText)) continue;
+        AppendLine(work, static_cast<int32_t>(due), e.ActionKind, e.ParamText);
+    }
+}
+
 }  // namespace
+
+bool RepeatsAllowed(int32_t kind) {
+    switch (kind) {
+        case ShutDown:
+        case Restart:
+        case Hibernate:
+        case Standby:
+        case Restriction:
+        case kLimitWarningKind: return false;
+        default: return true;
+    }
+}
 
 void SplitAtTabs(char* text, const char* tab, size_t length) {
     if (text == nullptr || tab == nullptr || tab[0] == '\0') return;
@@ -263,6 +302,10 @@ std::string BuildScheduleList(const char* section, size_t length, const SYSTEMTI
                 continue;
             }
         } else {
+            if (e.TimingMode == EveryMinutes) {
+                AppendRepeats(timed, e, date, c);
+                continue;
+            }
             const bool startup = !slotTaken && e.OffsetSeconds == 0 &&
                                  (e.TimingMode == PeriodElapsed || (e.TimingMode == DayTotal && c.periodNumber == 1));
             if (startup) {

@@ -12,7 +12,12 @@ enum TimingMode : int32_t {
     PeriodElapsed = 0,  // minutes from the start of the period
     DayTotal = 1,       // minutes of today's use
     TimeOfDay = 2,      // a clock time, minutes after midnight
+    EveryMinutes = 3,   // every N minutes of the period: at N, 2N, 3N, ...
 };
+
+// Whether a kind may repeat every N minutes: a limit or a power action over
+// and over makes no sense, so such a line is skipped.
+bool RepeatsAllowed(int32_t kind);
 
 enum ActionKind : int32_t {
     Message = 0,
