@@ -28,14 +28,15 @@ int32_t Digits(const std::string& s, size_t most) {
     return v;
 }
 
-// "H:MM" (one or two minute digits) or, when plain is allowed, a number of
-// minutes; -1 when it is neither.
+// "H:MM" or, when plain is allowed, a number of minutes; -1 when it is
+// neither. Two minute digits, as the pages show it: "9:5" reads as nothing.
 int32_t HoursMinutes(const std::string& typed, bool plain) {
     const std::string t = Trimmed(NarrowTyped(typed));
     const size_t colon = t.find(':');
     if (colon == std::string::npos) return plain ? Digits(t, 6) : -1;
     const int32_t h = Digits(t.substr(0, colon), 4);
-    const int32_t m = Digits(t.substr(colon + 1), 2);
+    const std::string minute = t.substr(colon + 1);
+    const int32_t m = minute.size() == 2 ? Digits(minute, 2) : -1;
     if (h < 0 || m < 0 || m > 59) return -1;
     return h * 60 + m;
 }

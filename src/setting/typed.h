@@ -9,8 +9,8 @@
 // as their half-width forms; every other character stays as it is.
 std::string NarrowTyped(const std::string& typed);
 
-// "12:30", "１２：３０", " 9:05" (blanks around it, leading zeros, one or two
-// minute digits) as minutes after midnight; false with the refusal when it
+// "12:30", "１２：３０", " 9:05" (blanks around it, leading zeros, two minute
+// digits) as minutes after midnight; false with the refusal when it
 // is not a clock time of 0:00 to 23:59.
 bool ReadClockTime(const std::string& typed, int32_t* minutes, std::string* why);
 
