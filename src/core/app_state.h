@@ -109,6 +109,8 @@ struct AppStateRecord {
     int32_t MoreTimeDue;
     int32_t MoreTimePeriod;
     int32_t MoreTimeSeen;  // the tick last counted against it, to carry it across a clock set
+    // The time per program's own state belongs to this process (set by its first use).
+    uint8_t AppTimeBegun;
 };
 
 extern AppStateRecord AppState;

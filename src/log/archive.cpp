@@ -49,6 +49,9 @@ int ArchiveLogMonth(const SYSTEMTIME& now) {
     // already (a clock set back brought the month round again) gets this log
     // added to its end instead.
     OweLogArchive(archive);
+    // The month's time per program goes with its log, under the same month's name.
+    FormatInto(archive, sizeof archive, "app_%02d%02d.txt", static_cast<int>(shortYear), static_cast<int>(month));
+    OweAppArchive(archive);
     if (own) CommitSettingsAndWork(true);
     return 1;
 }

@@ -12,8 +12,8 @@ void BuildDaySummary(int32_t periods, int32_t usedSeconds, bool ownLine, char* o
 
 // Closes the day in log.txt with its summary line and, when the month of the
 // log (AVERAGE Yar, Mnt) is not now's, moves log.txt into log_YYMM.txt (an
-// archive of that name is added to, never replaced). Both are work owed by the
-// open settings transaction. 1 when the month changed (even if the move then
+// archive of that name is added to, never replaced), and app.txt likewise
+// into app_YYMM.txt. All are work owed by the open settings transaction. 1 when the month changed (even if the move then
 // fails), else 0.
 int ArchiveLogMonth(const SYSTEMTIME& now);
 

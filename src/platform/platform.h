@@ -90,6 +90,15 @@ bool OsScreenSaverRunning();
 // reset the idle timers and so turn the display on.
 void OsSetThreadExecutionState(uint32_t flags);
 
+// ---- the program in the foreground -------------------------------------------
+// The process id of the foreground window; 0 when no window is in the foreground.
+// Cheap: asked at every tick.
+uint32_t OsForegroundProcessId();
+// The file name of the process's executable, without its folder, into out
+// (capacity cap, cut to fit); false when it cannot be read (the process is
+// gone or access is denied). Asked only when the foreground process changes.
+bool OsProcessFileName(uint32_t processId, char* out, size_t cap);
+
 // ---- files ------------------------------------------------------------------
 enum OsFileAccess : uint32_t { kFileRead = 1, kFileWrite = 2 };
 enum OsFileShare : uint32_t { kShareNone = 0, kShareRead = 1, kShareWrite = 2, kShareDelete = 4 };

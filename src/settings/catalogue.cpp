@@ -49,6 +49,7 @@ const std::vector<SettingKey>& SettingKeys() {
         Int(key::cBgd, def::cBgd, 0, 0xFFFFFF), Int(key::mKhn, 0, 0, 1), Int(key::mSet, 0, 0, 1),
         Int(key::mEnd, 0, 0, 1),        Int(key::mStt, 0, 0, 1),
         Int(key::PassEnd, 0, 0, 1),     Int(key::REnd, 0, 0, 2),        Text(key::RWarn, "", kWarnCap - 1),
+        Int(key::App, 0, 0, 1),
     };
     return keys;
 }

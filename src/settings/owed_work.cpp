@@ -21,6 +21,7 @@ struct OwedWork {
     std::string archive;       // log.txt moves there afterwards, if not empty
     std::string newLogText;    // begins the log after the archive
     OwedReportStep report;     // a staged report, or average.txt, goes to its place
+    std::string appArchive;    // app.txt moves there, if not empty
 };
 OwedWork pending;
 // Log text that could not be written when it was owed; it goes first into the
@@ -34,6 +35,8 @@ OwedReportStep waitingReport;
 // "Can't Write" is due. It is said once the commit's work is done and its state
 // settled: the box's own message loop runs the tick, whose checkpoints commit too.
 bool tellCantWrite = false;
+// The archive app.txt waits to go into (its move was refused); empty: none.
+std::string waitingApp;
 
 using LogStep = OwedLogStep;
 using ArchiveStep = OwedArchiveStep;
@@ -297,6 +300,40 @@ bool StageReport(const std::string& text) {
     return ok;
 }
 
+// app.txt into its archive, once: renamed when there is no archive of the
+// name, else added to the archive's end in one crash-safe replace, then
+// removed. An archive that ends with app.txt's bytes already holds them (a
+// cut came before the removal). Nothing is ever rewritten in place.
+bool MoveAppIntoArchive(const std::string& name, bool patient) {
+    const int tries = patient ? kFileTries : 1;
+    if (!Exists(kAppFile)) return true;  // moved before a cut
+    if (!Exists(name.c_str())) {
+        for (int attempt = 1;; ++attempt) {
+            if (OsRenameFile(kAppFile, name.c_str())) return true;
+            if (Exists(name.c_str())) break;  // made meanwhile: add to it instead
+            if (attempt >= tries) return false;
+            OsSleep(kFileRetryMilliseconds);
+        }
+    }
+    std::string archive, app;
+    if (!ReadWhole(name.c_str(), &archive) || !ReadWhole(kAppFile, &app)) return false;
+    const bool held = archive.size() >= app.size() && archive.compare(archive.size() - app.size(), app.size(), app) == 0;
+    if (!held) {
+        // The blocks stay apart by an empty line, as within the file.
+        std::string merged = archive;
+        if (!merged.empty() && !EndsLine(merged)) merged += "\r\n";
+        if (!merged.empty()) merged += "\r\n";
+        merged += app;
+        bool stored = false;
+        for (int attempt = 1; !stored; ++attempt) {
+            stored = ReplaceFileSafely(name.c_str(), merged);
+            if (!stored && attempt >= tries) return false;
+            if (!stored) OsSleep(kFileRetryMilliseconds);
+        }
+    }
+    return DeletePatiently(kAppFile, tries);
+}
+
 // ---- the record ------------------------------------------------------------
 
 // The record of the pending work, as changes of the open transaction, with
@@ -333,6 +370,9 @@ void RecordPending(OwedWork& work, LogStep* logStep, ArchiveStep* archiveStep) {
 
     if (work.report.target.empty()) DeleteSettingKey(AVERAGE, key::OwAvr);
     else WriteSettingText(AVERAGE, key::OwAvr, OwedReportStepValue(work.report).c_str());
+
+    if (work.appArchive.empty()) DeleteSettingKey(AVERAGE, key::OwApp);
+    else WriteSettingText(AVERAGE, key::OwApp, work.appArchive.c_str());
 }
 
 // Whether log.txt holds a text of a line of its own at offset, whole or the
@@ -423,6 +463,15 @@ bool OweReport(const std::string& text) {
     return true;
 }
 
+void OweAppArchive(const char* archiveName) {
+    OwedWork& work = Pending();
+    const std::string name = archiveName != nullptr ? OwnFileName(archiveName, OwnFile::AppArchive) : "";
+    // A file that is there but could not be looked at is owed all the same: the move finds out.
+    if (!name.empty() && (OsFileExists(kAppFile) || SizeOf(kAppFile) >= 0)) work.appArchive = name;
+}
+
+bool AppArchiveWaiting() { return !waitingApp.empty(); }
+
 void OweReportArchive(const char* archiveName) {
     OwedWork& work = Pending();
     // A name the redo would not take is no archive: the report stays average.txt.
@@ -449,6 +498,10 @@ bool CommitSettingsAndWork(bool checkOff) {
     const bool retry = work.report.target.empty() && !waitingReport.target.empty();
     if (retry) work.report = waitingReport;
     waitingReport = OwedReportStep{};
+    // An app.txt that waits for its archive keeps the older month's name.
+    const bool appRetry = !waitingApp.empty();
+    if (appRetry) work.appArchive = waitingApp;
+    waitingApp.clear();
     LogStep logStep;
     ArchiveStep archiveStep;
     RecordPending(work, &logStep, &archiveStep);
@@ -456,6 +509,7 @@ bool CommitSettingsAndWork(bool checkOff) {
         // A report staged for this commit is not put in place without it.
         if (retry) waitingReport = work.report;
         else if (work.report.source == kStagedReportFile) OsDeleteFile(kStagedReportFile);
+        if (appRetry) waitingApp = work.appArchive;
         TellCantWrite();  // a staged report that could not be written
         return false;
     }
@@ -464,7 +518,10 @@ bool CommitSettingsAndWork(bool checkOff) {
     if (reportOwed && !InstallReport(work.report, !retry)) waitingReport = work.report;
     const bool logDone = (!logStep.text.empty() || !work.archive.empty()) && !AppState.OwedWorkFailed;
     const bool reportDone = reportOwed && waitingReport.target.empty();
-    if (checkOff && (logDone || reportDone)) {
+    const bool appOwed = !work.appArchive.empty();
+    if (appOwed && !MoveAppIntoArchive(work.appArchive, !appRetry)) waitingApp = work.appArchive;
+    const bool appDone = appOwed && waitingApp.empty();
+    if (checkOff && (logDone || reportDone || appDone)) {
         // Done: the record goes at once, so that a log edited before the next
         // start is never taken for a piece of owed work.
         BeginSettingsTransaction();
@@ -474,6 +531,7 @@ bool CommitSettingsAndWork(bool checkOff) {
             DeleteSettingKey(AVERAGE, key::OwNew);
         }
         if (reportDone) DeleteSettingKey(AVERAGE, key::OwAvr);
+        if (appDone) DeleteSettingKey(AVERAGE, key::OwApp);
         CommitSettingsTransaction();
     }
     TellCantWrite();
@@ -485,8 +543,10 @@ void RedoOwedWork() {
     leftover.clear();
     tellCantWrite = false;  // said, if due, when the start commits
     waitingReport = OwedReportStep{};
+    waitingApp.clear();
     AppState.OwedWorkFailed = 0;
     RemoveLeftoverTemporaries(kStagedReportFile);  // a report cut while it was staged
+    RemoveLeftoverTemporaries(kAppFile);           // app.txt cut while it was replaced
     // What the record holds is data: a step that names a file the program does
     // not make, or numbers it never writes, is dropped and never acted on.
     LogStep first;
@@ -495,7 +555,10 @@ void RedoOwedWork() {
     StepRead archived = ReadOwedArchiveStep(&archive);
     OwedReportStep report;
     const StepRead reported = ReadOwedReportStep(&report);
-    if (log == StepRead::Unreadable || archived == StepRead::Unreadable || reported == StepRead::Unreadable)
+    std::string appArchive;
+    const StepRead apps = ReadOwedAppStep(&appArchive);
+    if (log == StepRead::Unreadable || archived == StepRead::Unreadable || reported == StepRead::Unreadable ||
+        apps == StepRead::Unreadable)
         return;  // nothing is decided on a file that could not be read
     if (log != StepRead::Usable) first = LogStep{};
     // The archive's sizes rest on the log text's: a record where they disagree,
@@ -519,6 +582,10 @@ void RedoOwedWork() {
         if (!InstallReport(report, true)) waitingReport = report;  // the start's commit keeps it waiting
     } else {
         OsDeleteFile(kStagedReportFile);  // staged by a start that was cut before its commit
+    }
+    if (apps == StepRead::Usable) {
+        RemoveLeftoverTemporaries(appArchive.c_str());
+        if (!MoveAppIntoArchive(appArchive, true)) waitingApp = appArchive;  // kept waiting by the start's commit
     }
     // The record is cleared by the start's own commit.
 }

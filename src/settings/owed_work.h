@@ -8,6 +8,8 @@ inline constexpr const char* kLogFile = "log.txt";
 inline constexpr const char* kReportFile = "average.txt";
 // The report as it will be, written before the commit that decides it.
 inline constexpr const char* kStagedReportFile = "average.new";
+// The time per program of the running month.
+inline constexpr const char* kAppFile = "app.txt";
 
 // What a transaction owes, in the order it is done: text appended to log.txt
 // (after any text still owed from an earlier try), log.txt moved into its
@@ -28,6 +30,14 @@ bool OweReport(const std::string& text);
 // The report goes to the archive instead of average.txt, and average.txt is
 // removed; without a staged report, the current average.txt is archived.
 void OweReportArchive(const char* archiveName);
+
+// app.txt goes into its month's archive with the log: renamed, or, when an
+// archive of that name exists already, added to its end. Nothing is owed
+// when there is no app.txt.
+void OweAppArchive(const char* archiveName);
+// The move of app.txt into its archive was refused and waits for a later
+// commit: until then app.txt still holds the old month, and is not rewritten.
+bool AppArchiveWaiting();
 
 // Commits the open transaction together with the record of the work it owes,
 // then does that work. With checkOff the record is removed once the work is

@@ -149,6 +149,7 @@ std::string OwnFileName(const std::string& name, OwnFile kind) {
         case OwnFile::ReportTarget:
             if (SameLetters(name, kReportFile)) return kReportFile;
             return MonthFile(name, "avr_");
+        case OwnFile::AppArchive: return MonthFile(name, "app_");
     }
     return "";
 }
@@ -194,6 +195,14 @@ StepRead ReadOwedReportStep(OwedReportStep* step) {
     const bool toArchive = step->target != kReportFile;
     if ((step->drop && !toArchive) || (step->source == kReportFile && !toArchive)) return StepRead::Dropped;
     return StepRead::Usable;
+}
+
+StepRead ReadOwedAppStep(std::string* archive) {
+    std::string value;
+    const StepRead read = ReadValue(key::OwApp, &value);
+    if (read != StepRead::Usable) return read;
+    *archive = OwnFileName(value, OwnFile::AppArchive);
+    return archive->empty() ? StepRead::Dropped : StepRead::Usable;
 }
 
 std::string OwedLogStepValue(int64_t offset, const std::string& text) {

@@ -33,6 +33,7 @@ enum class OwnFile {
     ReportArchive,  // avr_YYMM.txt
     ReportSource,   // average.new, average.txt
     ReportTarget,   // average.txt, avr_YYMM.txt
+    AppArchive,     // app_YYMM.txt
 };
 // The program's own spelling of name when it is such a file (letters compared
 // as Windows compares them, without regard to ASCII case; YYMM digits of a
@@ -51,6 +52,8 @@ enum class StepRead {
 StepRead ReadOwedLogStep(const char* key, OwedLogStep* step);
 StepRead ReadOwedArchiveStep(OwedArchiveStep* step);
 StepRead ReadOwedReportStep(OwedReportStep* step);
+// OwApp: the archive app.txt goes into (app_YYMM.txt), name in *archive.
+StepRead ReadOwedAppStep(std::string* archive);
 
 // The keys' values as the record stores them.
 std::string OwedLogStepValue(int64_t offset, const std::string& text);

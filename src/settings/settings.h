@@ -132,6 +132,8 @@ inline constexpr const char* VerUrl = "VerUrl";  // the page that menu command 1
 inline constexpr const char* PassEnd = "PassEnd";
 inline constexpr const char* REnd = "REnd";
 inline constexpr const char* RWarn = "RWarn";
+// Ours: the time of each program in the foreground goes to app.txt (1), or nothing is counted (0).
+inline constexpr const char* App = "App";
 // AVERAGE, named keys
 inline constexpr const char* NxtDayFt = "NxtDayFt";
 inline constexpr const char* Start = "Start";
@@ -163,6 +165,11 @@ inline constexpr const char* OwLog = "OwLog";
 inline constexpr const char* OwArc = "OwArc";
 inline constexpr const char* OwNew = "OwNew";
 inline constexpr const char* OwAvr = "OwAvr";
+inline constexpr const char* OwApp = "OwApp";
+// Ours: the statistics day (its NxtDayFt) whose programs app.txt's last block
+// counts, and the stamp of that block's opening, which gives its heading.
+inline constexpr const char* AppDay = "AppDay";
+inline constexpr const char* AppFt = "AppFt";
 }  // namespace key
 
 // Defaults the readers pass.

@@ -1,5 +1,6 @@
 // The end of a period, its checkpoint, the pause by suspend or screen saver, and the resume.
 #include "actions/schedule.h"
+#include "log/apps.h"
 #include "log/logwriter.h"
 #include "log/timefmt.h"
 #include "platform/winconst.h"
@@ -59,6 +60,8 @@ void EndPeriod(uint8_t reason) {
         // A real end checks its work off at once; a checkpoint leaves that to the next commit.
         const bool stored = CommitSettingsAndWork(reason != EndCheckpoint);
         if (reason == EndCheckpoint) AppState.CheckpointOwed = stored ? 0 : 1;
+        // After the commit, so that a month's archive owed before it has taken the old app.txt.
+        WriteAppFile();
     }
     if (reason == EndSuspend || reason == EndScreenSaver) {
         AppState.PauseKnown = 1;

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "actions/schedule.h"
+#include "log/apps.h"
 #include "log/archive.h"
 #include "log/logwriter.h"
 #include "log/text.h"
@@ -185,6 +186,7 @@ Begun BeginPeriod(const SYSTEMTIME& wall, uint32_t tick) {
         RecordFirstStart(now);
         PlanNextDayStart(now);
     }
+    OpenAppDay(now, state != SameStatDay);
     if (state != FirstRun) RecordGap(now, static_cast<SecondStamp>(stamp - gap));
 
     EndPeriod(EndCheckpoint);

@@ -1,5 +1,6 @@
 // The one-second tick and the status text.
 #include "actions/schedule.h"
+#include "log/apps.h"
 #include "log/text.h"
 #include "log/timefmt.h"
 #include "core/app_state.h"
@@ -26,6 +27,7 @@ void OnTick() {
     if (CheckScreenSaver() != 0) return;
     if (CheckClock()) return;
     UpdateStatusText(1);
+    CountForegroundSecond();
     if (AppState.StartPending) {
         // The file could not take the period's start: tried again once a minute.
         if (AppState.ElapsedSeconds % 60 == 0) RetryPendingStart();

@@ -333,6 +333,9 @@ void RunCommand(const std::vector<std::string>& w, const std::string& rest, std:
         Expect(w, 1, 1, "saver on|off");
         if (w[1] != "on" && w[1] != "off") throw ScriptError("usage: saver on|off");
         HostSetScreenSaver(w[1] == "on");
+    } else if (c == "foreground") {
+        Expect(w, 1, 1, "foreground NAME.exe|none");
+        HostSetForeground(w[1] == "none" ? std::string() : HostFromUtf8(w[1]));
     } else if (c == "click") {
         Expect(w, 3, 3, "click left|right X Y");
         if (w[1] != "left" && w[1] != "right") throw ScriptError("usage: click left|right X Y");

@@ -54,6 +54,12 @@ void HostSetModulePath(const std::string& path);
 void HostSetUserName(const std::string& name, bool available = true);
 // The screen saver starts (true) or stops; the program notices at its next poll.
 void HostSetScreenSaver(bool running);
+// The foreground window now belongs to a process of that executable's file name
+// (each name its own process id, kept); empty: no window is in the foreground.
+// A name given with denied set is a process whose name cannot be read.
+void HostSetForeground(const std::string& fileName, bool denied = false);
+// How many times the program asked for a process's file name since the desktop was reset.
+int HostProcessNameLookups();
 
 // The primary screen, W by H pixels; the work area is the screen above a task
 // bar 40 pixels high. 1920 by 1080 after HostResetDesktop.

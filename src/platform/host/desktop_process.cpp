@@ -25,6 +25,11 @@ std::string g_modulePath = "V:\\vellumar.exe";
 std::string g_userName = "user";
 bool g_userNameAvailable = true;
 bool g_screenSaverRunning = false;
+// The foreground program: a process id per executable name, 0 for none.
+std::map<std::string, uint32_t> g_processIds;
+std::set<uint32_t> g_deniedProcesses;
+uint32_t g_foregroundProcess = 0;
+int g_processNameLookups = 0;
 void (*g_entry)() = nullptr;
 std::thread g_thread;
 bool g_running = false;
@@ -131,6 +136,10 @@ void HostResetDesktop() {
     g_userName = "user";
     g_userNameAvailable = true;
     g_screenSaverRunning = false;
+    g_processIds.clear();
+    g_deniedProcesses.clear();
+    g_foregroundProcess = 0;
+    g_processNameLookups = 0;
     g_exitCode = 0;
 }
 
@@ -149,6 +158,23 @@ void HostSetUserName(const std::string& name, bool available) {
 void HostSetScreenSaver(bool running) {
     std::lock_guard g(g_lock);
     g_screenSaverRunning = running;
+}
+
+void HostSetForeground(const std::string& fileName, bool denied) {
+    std::lock_guard g(g_lock);
+    if (fileName.empty()) {
+        g_foregroundProcess = 0;
+        return;
+    }
+    auto [it, added] = g_processIds.emplace(fileName, 0);
+    if (added) it->second = 4000 + 4 * static_cast<uint32_t>(g_processIds.size());
+    if (denied) g_deniedProcesses.insert(it->second);
+    g_foregroundProcess = it->second;
+}
+
+int HostProcessNameLookups() {
+    std::lock_guard g(g_lock);
+    return g_processNameLookups;
 }
 
 void HostSetProgramEntry(void (*entry)()) { g_entry = entry; }
@@ -252,6 +278,25 @@ bool OsStartThread(void (*body)()) {
 bool OsScreenSaverRunning() {
     std::lock_guard g(g_lock);
     return g_screenSaverRunning;
+}
+
+uint32_t OsForegroundProcessId() {
+    std::lock_guard g(g_lock);
+    return g_foregroundProcess;
+}
+
+bool OsProcessFileName(uint32_t processId, char* out, size_t cap) {
+    std::lock_guard g(g_lock);
+    ++g_processNameLookups;
+    if (cap == 0 || g_deniedProcesses.count(processId) != 0) return false;
+    for (const auto& [name, id] : g_processIds) {
+        if (id != processId) continue;
+        const size_t n = std::min(name.size(), cap - 1);
+        std::memcpy(out, name.data(), n);
+        out[n] = '\0';
+        return true;
+    }
+    return false;
 }
 
 void OsSetThreadExecutionState(uint32_t flags) {

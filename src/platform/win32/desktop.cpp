@@ -96,6 +96,41 @@ bool OsScreenSaverRunning() {
 
 void OsSetThreadExecutionState(uint32_t flags) { SetThreadExecutionState(flags); }
 
+uint32_t OsForegroundProcessId() {
+    HWND window = GetForegroundWindow();
+    if (!window) return 0;
+    DWORD id = 0;
+    GetWindowThreadProcessId(window, &id);
+    return id;
+}
+
+bool OsProcessFileName(uint32_t processId, char* out, size_t cap) {
+    if (cap == 0 || processId == 0) return false;
+    // Limited information is granted even for most elevated processes.
+    HANDLE process = OpenProcess(0x1000 /* PROCESS_QUERY_LIMITED_INFORMATION */, FALSE, processId);
+    if (!process) return false;
+    char path[MAX_PATH * 2] = {};
+    DWORD size = sizeof path;
+    const bool read = QueryFullProcessImageNameA(process, 0, path, &size) != 0;
+    CloseHandle(process);
+    if (!read || size == 0 || size >= sizeof path) return false;
+    path[size] = '\0';
+    // Only the file name: the folder may hold the user's name or anything else.
+    const char* name = path;
+    for (const char* p = path; *p; ++p) {
+        if (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1] != '\0') {
+            ++p;
+            continue;
+        }
+        if (*p == '\\' || *p == '/') name = p + 1;
+    }
+    if (*name == '\0') return false;
+    const size_t n = std::strlen(name) < cap - 1 ? std::strlen(name) : cap - 1;
+    std::memcpy(out, name, n);
+    out[n] = '\0';
+    return true;
+}
+
 bool OsRegisterClass(const OsWindowClass& cls) {
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
