@@ -5,6 +5,7 @@
 
 #include "log/text.h"
 #include "restriction/password.h"
+#include "setting/reading.h"
 #include "settings/catalogue.h"
 #include "settings/settings.h"
 
@@ -122,7 +123,9 @@ std::vector<std::pair<std::string, std::string>> FormChanges(const SettingsForm&
 }
 
 bool FormActionsChanged(const SettingsForm& form) {
-    return form.actions != form.loadedActions;
+    // A stray tab that ends the program's reading counts as a change: the
+    // save writes the lines as the page shows them.
+    return LinesAsShown(form.actions) != form.loadedActions;
 }
 
 bool SaveSettingsForm(SettingsForm* form, std::string* why) {
@@ -142,9 +145,11 @@ bool SaveSettingsForm(SettingsForm* form, std::string* why) {
     }
     const auto changes = FormChanges(*form);
     const bool actionsChanged = FormActionsChanged(*form);
-    if (!SaveSettingChanges(changes, why, actionsChanged ? &form->actions : nullptr)) return false;
+    std::vector<std::string> shown = LinesAsShown(form->actions);
+    if (!SaveSettingChanges(changes, why, actionsChanged ? &shown : nullptr)) return false;
     form->loaded = form->values;
-    form->loadedActions = form->actions;
+    form->actions = shown;
+    form->loadedActions = shown;
     form->state = FormLoad::Ok;
     return true;
 }

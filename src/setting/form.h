@@ -41,6 +41,7 @@ void SetFormChoice(SettingsForm* form, const char* key, int index, int count, in
 
 // The keys the user changed since the load (or the last save), in the catalogue's order.
 std::vector<std::pair<std::string, std::string>> FormChanges(const SettingsForm& form);
+// The ACTION lines changed, or hold a stray tab that the save takes off (setting/reading.h).
 bool FormActionsChanged(const SettingsForm& form);
 
 // Saves what changed in one crash-safe replace; false with the reason, and

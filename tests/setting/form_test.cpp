@@ -35,7 +35,9 @@ TEST_F(Form, TheLoadGivesTheFilesValuesAndTheDefaultsForTheRest) {
     const std::vector<std::string> lines = {"0\t30\t\t0\tお茶\t", "2\t1320\t月金\t10\t60"};
     EXPECT_EQ(form.actions, lines);
     EXPECT_TRUE(FormChanges(form).empty());
-    EXPECT_FALSE(FormActionsChanged(form));
+    // The first line's stray tab ends the program's reading before the second:
+    // the save writes it without, as the page shows it.
+    EXPECT_TRUE(FormActionsChanged(form));
 }
 
 TEST_F(Form, ASaveWritesOnlyWhatTheUserChangedAndKeepsEveryOtherByte) {
@@ -49,7 +51,9 @@ TEST_F(Form, ASaveWritesOnlyWhatTheUserChangedAndKeepsEveryOtherByte) {
     ASSERT_TRUE(SaveSettingsForm(&form, &why)) << why;
     std::string expected = kRich;
     expected.insert(expected.find("custom=1\r") + 9, "wTop=1\r");
+    expected.replace(expected.find("お茶\t\r"), std::string("お茶\t\r").size(), "お茶\r");
     EXPECT_PRED_FORMAT2(SameBytes, Settings(), expected);
+    EXPECT_FALSE(FormActionsChanged(form));
 
     // A schedule line edited: the section's lines change, its comment and the rest stay.
     form.actions[1] = "2\t1320\t月金\t10\t90";

@@ -10,6 +10,7 @@
 #include "actions/action_line.h"
 #include "actions/schedule.h"
 #include "log/text.h"
+#include "setting/typed.h"
 #include "setting/words.h"
 
 namespace {
@@ -18,8 +19,12 @@ enum : int {
     kElapsed = 1501, kDayTotal = 1502, kClock = 1503, kMinutes = 1504, kMinutesLabel = 1510,
     kEvery = 1505, kWeekdays = 1506, kMonthDays = 1507, kMonthDaysText = 1508, kKind = 1509,
     kParamLabel = 1511, kParam = 1512, kBrowse = 1513, kSecondColour = 1514, kKey = 1515,
+    kRepeat = 1516,
     kSunday = 1520,  // to 1526, Saturday
 };
+
+// What a typed field may hold, in bytes of CP932: a clock time or a duration.
+constexpr size_t kMinutesMost = 12;
 
 struct LineEdit {
     std::string* line;
@@ -29,6 +34,7 @@ struct LineEdit {
 int Timing(HWND d) {
     if (IsChecked(d, kDayTotal)) return DayTotal;
     if (IsChecked(d, kClock)) return TimeOfDay;
+    if (IsChecked(d, kRepeat)) return EveryMinutes;
     return PeriodElapsed;
 }
 
@@ -37,10 +43,38 @@ int Kind(HWND d) {
     return k < 0 ? 0 : k;
 }
 
+// The most bytes a field takes: the parameter's follows the kind, so that its
+// list line fits whatever second it falls due at.
+size_t FieldMost(HWND d, int id) {
+    if (id == kParam) return ParamByteLimit(Kind(d));
+    if (id == kMonthDaysText) return DaysByteLimit();
+    return kMinutesMost;
+}
+
+void LimitField(HWND d, int id) {
+    SendDlgItemMessageA(d, id, EM_LIMITTEXT, static_cast<WPARAM>(FieldMost(d, id)), 0);
+}
+
+// Typing stops at the field's limit in bytes, also where the control counts
+// characters: a text past it is cut at its last whole character.
+void KeepWithinLimit(HWND d, int id) {
+    const std::string text = ItemText(d, id);
+    const size_t most = FieldMost(d, id);
+    if (text.size() <= most) return;
+    SetItemText(d, id, text.substr(0, CutAtCharacter(text, most)));
+    SendDlgItemMessageA(d, id, EM_SETSEL, static_cast<WPARAM>(most), static_cast<LPARAM>(most));
+    MessageBeep(MB_OK);
+}
+
 // Labels and helpers follow the timing and the kind.
 void Arrange(HWND d) {
     const int timing = Timing(d), kind = Kind(d);
-    SetItemText(d, kMinutesLabel, timing == TimeOfDay ? "時刻 (時:分):" : timing == DayTotal ? "合計 (時:分):" : "経過 (時:分):");
+    SetItemText(d, kMinutesLabel, timing == TimeOfDay     ? "時刻 (時:分):"
+                                  : timing == DayTotal    ? "合計 (時:分):"
+                                  : timing == EveryMinutes ? "間隔 (時:分):"
+                                                          : "経過 (時:分):");
+    LimitField(d, kParam);
+    KeepWithinLimit(d, kParam);
     SetItemText(d, kParamLabel, ParamLabel(kind, timing));
     const ParamHelper h = HelperOf(kind, timing);
     EnableItem(d, kParam, h != ParamHelper::None);
@@ -57,7 +91,8 @@ void Create(HWND d) {
     AddLabel(d, "いつ:", 12, 12, 60);
     AddRadio(d, kElapsed, "使用開始から", 80, 10, 120, true);
     AddRadio(d, kDayTotal, "1日の合計が", 206, 10, 110, false);
-    AddRadio(d, kClock, "時刻", 322, 10, 80, false);
+    AddRadio(d, kClock, "時刻", 322, 10, 70, false);
+    AddRadio(d, kRepeat, "くり返し", 398, 10, 100, false);
     AddLabel(d, "", 80, 42, 110, 18, kMinutesLabel);
     AddEdit(d, kMinutes, 196, 40, 80);
     AddLabel(d, "日:", 12, 76, 60);
@@ -83,12 +118,19 @@ void Create(HWND d) {
         keys.push_back(item);
     }
     AddCombo(d, kKey, 360, 219, 166, keys);
+    LimitField(d, kMinutes);
+    LimitField(d, kMonthDaysText);
     AddControl(d, "BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK, 354, 266, 84, 28);
     AddButton(d, IDCANCEL, "キャンセル", 446, 266, 84, 28);
 }
 
 void Fill(HWND d, const ActionLine& a) {
-    SetChecked(d, a.timing == DayTotal ? kDayTotal : a.timing == TimeOfDay ? kClock : kElapsed, true);
+    SetChecked(d,
+               a.timing == DayTotal       ? kDayTotal
+               : a.timing == TimeOfDay    ? kClock
+               : a.timing == EveryMinutes ? kRepeat
+                                          : kElapsed,
+               true);
     SetItemText(d, kMinutes, MinutesText(a.minutes));
     const DayChoice days = ParseDays(a.days);
     SetChecked(d, days.mode == DayChoice::Weekdays ? kWeekdays : days.mode == DayChoice::MonthDays ? kMonthDays : kEvery,
@@ -160,23 +202,28 @@ void PickColour(HWND d, bool background) {
 bool Gather(HWND d, LineEdit* e, std::string* text, std::string* why) {
     ActionLine a = e->parsed;
     a.timing = Timing(d);
-    a.minutes = ParseMinutesText(ItemText(d, kMinutes));
-    if (a.minutes < 0) {
-        *why = "時間は「1:30」のように時:分で書いてくだせぇ。";
-        return false;
-    }
-    if (a.timing == TimeOfDay && a.minutes > 1439) {
-        *why = "時刻は 0:00 から 23:59 までですぜ。";
-        return false;
+    // Read as typed (full-width digits and colons, blanks, leading zeros), then checked.
+    const std::string minutes = ItemText(d, kMinutes);
+    if (a.timing == TimeOfDay) {
+        if (!ReadClockTime(minutes, &a.minutes, why)) return false;
+    } else {
+        const DurationField field = a.timing == DayTotal       ? DurationField::DayTotal
+                                    : a.timing == EveryMinutes ? DurationField::Every
+                                                               : DurationField::PeriodElapsed;
+        if (!ReadDuration(minutes, field, &a.minutes, why)) return false;
     }
     DayChoice days;
     days.mode = IsChecked(d, kWeekdays) ? DayChoice::Weekdays : IsChecked(d, kMonthDays) ? DayChoice::MonthDays : DayChoice::Every;
     for (int i = 0; i < 7; ++i)
         if (IsChecked(d, kSunday + i)) days.weekdays |= 1u << i;
-    days.monthDays = ItemText(d, kMonthDaysText);
+    if (days.mode == DayChoice::MonthDays && !ReadMonthDays(ItemText(d, kMonthDaysText), &days.monthDays, why))
+        return false;
     if (!BuildDays(days, &a.days, why)) return false;
     a.kind = Kind(d);
     a.param = HelperOf(a.kind, a.timing) == ParamHelper::None ? std::string() : ItemText(d, kParam);
+    int32_t number = 0;
+    if (HelperOf(a.kind, a.timing) == ParamHelper::Minutes && ReadTypedNumber(a.param, 4, &number))
+        a.param = std::to_string(number);
     if (!CheckParam(a.kind, a.timing, a.param, why)) return false;
     return BuildActionLine(a, text, why);
 }
@@ -229,6 +276,11 @@ INT_PTR CALLBACK LineProc(HWND d, UINT message, WPARAM wParam, LPARAM lParam) {
                     return TRUE;
                 case kKind:
                     if (code == CBN_SELCHANGE) Arrange(d);
+                    return TRUE;
+                case kParam:
+                case kMinutes:
+                case kMonthDaysText:
+                    if (code == EN_CHANGE) KeepWithinLimit(d, id);
                     return TRUE;
                 default:
                     if (code == BN_CLICKED) Arrange(d);

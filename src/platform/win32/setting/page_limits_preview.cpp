@@ -7,6 +7,8 @@
 #include "actions/schedule.h"
 #include "platform/win32/setting/setting_ui.h"
 #include "restriction/password.h"
+#include "setting/reading.h"
+#include "setting/typed.h"
 #include "setting/limits.h"
 #include "setting/words.h"
 #include "settings/settings.h"
@@ -178,13 +180,17 @@ bool TakeLimitChoices(std::string* why) {
 }
 
 void ShowPreview(HWND page) {
-    const int start = ParseMinutesText(ItemText(page, kStart));
-    const int used = ParseMinutesText(ItemText(page, kUsed));
-    if (start < 0 || start > 1439 || used < 0 || used > 1440) {
+    // Read as typed: full-width digits and colons, blanks, leading zeros.
+    int32_t start = 0, used = 0;
+    std::string why;
+    if (!ReadClockTime(ItemText(page, kStart), &start, &why)) {
+        SayProblem(Ui.main, why);
+        return;
+    }
+    if (!ReadDuration(ItemText(page, kUsed), DurationField::DayTotal, &used, &why) || used > 1440) {
         SayProblem(Ui.main, "始まりは 0:00 から 23:59 の時刻、使用は時:分で書いてくだせぇ。");
         return;
     }
-    std::string why;
     if (!TakeLimitChoices(&why)) {
         SayProblem(Ui.main, why);
         return;
@@ -197,7 +203,7 @@ void ShowPreview(HWND page) {
     when.wMilliseconds = 0;
     // The section as the program reads it: each line ended by a zero byte, one more at the end.
     std::string section;
-    for (const std::string& line : Ui.form.actions) section.append(line).push_back('\0');
+    for (const std::string& line : LinesAsShown(Ui.form.actions)) section.append(line).push_back('\0');
     section.push_back('\0');
     // The program reads both as it plans each period: the same functions on the form's values.
     const std::vector<PreviewItem> items =

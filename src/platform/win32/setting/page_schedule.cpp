@@ -1,25 +1,45 @@
 // The スケジュール page: the ACTION lines in words, with 追加 / 編集 / 削除 / 上へ / 下へ.
 #include "platform/win32/setting/setting_ui.h"
+#include "setting/reading.h"
 #include "setting/words.h"
 
 namespace {
 
-enum : int { kList = 1401, kAdd = 1402, kEdit = 1403, kDelete = 1404, kUp = 1405, kDown = 1406 };
+enum : int { kList = 1401, kAdd = 1402, kEdit = 1403, kDelete = 1404, kUp = 1405, kDown = 1406, kWarning = 1407 };
 
-void Refresh(HWND page, int select) {
-    std::vector<std::string> rows;
-    for (const std::string& line : Ui.form.actions) {
-        const LineWords w = DescribeLine(line);
-        rows.push_back(w.when + "\t" + w.days + "\t" + w.what);
-    }
-    SetListLines(page, kList, rows);
-    if (select >= 0 && select < static_cast<int>(rows.size()))
-        SendDlgItemMessageA(page, kList, LB_SETCURSEL, static_cast<WPARAM>(select), 0);
-}
+// The mark of a line the program will read otherwise than it is shown.
+constexpr const char* kWarnMark = "！";
 
 int Selected(HWND page) {
     const int i = static_cast<int>(SendDlgItemMessageA(page, kList, LB_GETCURSEL, 0, 0));
     return i >= 0 && i < static_cast<int>(Ui.form.actions.size()) ? i : -1;
+}
+
+// Under the list: why the chosen line is marked, or that some are.
+void ShowWarning(HWND page) {
+    const std::vector<std::string> warn = ReadingWarnings(Ui.form.actions);
+    const int i = Selected(page);
+    std::string text;
+    if (i >= 0 && !warn[static_cast<size_t>(i)].empty()) {
+        text = std::string(kWarnMark) + std::to_string(i + 1) + " 行目: " + warn[static_cast<size_t>(i)];
+    } else {
+        for (const std::string& w : warn)
+            if (!w.empty()) text = std::string(kWarnMark) + "の行は、プログラムが見たとおりには読みませんぜ。行を選ぶとわけを出しやす。";
+    }
+    SetItemText(page, kWarning, text);
+}
+
+void Refresh(HWND page, int select) {
+    const std::vector<std::string> warn = ReadingWarnings(Ui.form.actions);
+    std::vector<std::string> rows;
+    for (size_t i = 0; i < Ui.form.actions.size(); ++i) {
+        const LineWords w = DescribeLine(LineAsShown(Ui.form.actions[i]));
+        rows.push_back((warn[i].empty() ? std::string() : std::string(kWarnMark)) + w.when + "\t" + w.days + "\t" + w.what);
+    }
+    SetListLines(page, kList, rows);
+    if (select >= 0 && select < static_cast<int>(rows.size()))
+        SendDlgItemMessageA(page, kList, LB_SETCURSEL, static_cast<WPARAM>(select), 0);
+    ShowWarning(page);
 }
 
 void Create(HWND page) {
@@ -27,7 +47,7 @@ void Create(HWND page) {
     AddLabel(page, "いつ", 16, 8, 170);
     AddLabel(page, "日", 16 + 190, 8, 80);
     AddLabel(page, "すること", 16 + 290, 8, 140);
-    HWND list = AddList(page, kList, 12, 28, 440, 330, LBS_USETABSTOPS | WS_HSCROLL);
+    HWND list = AddList(page, kList, 12, 28, 440, 276, LBS_USETABSTOPS | WS_HSCROLL);
     SetListColumns(list, {190, 290});
     SendMessageA(list, LB_SETHORIZONTALEXTENT, 900, 0);
     AddButton(page, kAdd, "追加(&N)...", 464, 28, 96);
@@ -35,6 +55,7 @@ void Create(HWND page) {
     AddButton(page, kDelete, "削除(&D)", 464, 92, 96);
     AddButton(page, kUp, "上へ(&U)", 464, 140, 96);
     AddButton(page, kDown, "下へ(&W)", 464, 172, 96);
+    AddLabel(page, "", 12, 308, 440, 52, kWarning);
     AddLabel(page, "同じ秒に二つ当たると、上の行だけが動きます。", 12, 364, 440);
 }
 
@@ -52,6 +73,7 @@ void Command(HWND page, int id, int code) {
     switch (id) {
         case kList:
             if (code == LBN_DBLCLK && i >= 0) Command(page, kEdit, BN_CLICKED);
+            if (code == LBN_SELCHANGE) ShowWarning(page);
             break;
         case kAdd: {
             std::string line = kNewLine;
@@ -64,7 +86,8 @@ void Command(HWND page, int id, int code) {
         case kEdit:
             if (i < 0) break;
             {
-                std::string line = lines[static_cast<size_t>(i)];
+                // The dialog edits the line as shown, without a stray tab.
+                std::string line = LineAsShown(lines[static_cast<size_t>(i)]);
                 if (EditActionLine(Ui.main, &line)) {
                     lines[static_cast<size_t>(i)] = line;
                     Refresh(page, i);
