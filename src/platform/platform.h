@@ -407,6 +407,22 @@ void OsSetFocus(WindowHandle window);
 // nearest screen, then GetMonitorInfoA); the primary screen's for no window.
 bool OsGetWorkAreaOf(WindowHandle window, OsRect* out);
 
+// ---- screens, dots per inch and a font's cell, for the status window's size and place ----
+// Whether any screen shows part of the rectangle (MonitorFromRect without a
+// default); *nearestWork gets the work area of the screen nearest to it.
+bool OsFindScreenOf(const OsRect& rect, bool* onAScreen, OsRect* nearestWork);
+// The window's dots per inch: GetDpiForWindow where Windows has it, else the
+// screen's LOGPIXELSY; 96 when neither tells.
+int OsWindowDpi(WindowHandle window);
+// The cell of a font on the screen: the widest advance of a single-byte
+// character the status texts use (a double-byte one counts as two), and the
+// height of one line, in pixels.
+struct OsFontCell {
+    int32_t charWidth;
+    int32_t lineHeight;
+};
+bool OsGetFontCell(FontHandle font, OsFontCell* out);
+
 // A picture as a list of filled rectangles and texts, painted in one go by
 // OsPaintDrawing in WM_PAINT: what is drawn is decided by portable code; the
 // platform only fills and writes.

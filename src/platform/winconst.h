@@ -20,6 +20,8 @@ constexpr uint32_t WM_CTLCOLORSTATIC = 0x0138;
 constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
 constexpr uint32_t WM_RBUTTONDOWN = 0x0204;
 constexpr uint32_t WM_POWERBROADCAST = 0x0218;
+// wParam: the new dots per inch in both halves; lParam: the suggested window rectangle.
+constexpr uint32_t WM_DPICHANGED = 0x02E0;
 constexpr uint32_t WM_USER = 0x0400;
 
 // window styles
@@ -46,6 +48,7 @@ constexpr int SW_SHOW = 5;
 constexpr uint32_t SWP_NOSIZE = 0x1;
 constexpr uint32_t SWP_NOMOVE = 0x2;
 constexpr uint32_t SWP_NOZORDER = 0x4;
+constexpr uint32_t SWP_NOACTIVATE = 0x10;
 
 // message boxes
 constexpr uint32_t MB_OK = 0x0;

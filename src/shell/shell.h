@@ -6,6 +6,7 @@
 
 #include "core/app_state.h"
 #include "core/notice.h"
+#include "log/status_text.h"
 #include "log/timefmt.h"
 #include "platform/platform.h"
 
@@ -39,10 +40,6 @@ void OpenLatestVersionPage();
 // One-second tick and status text.
 void OnTick();
 void UpdateStatusText(int mode);
-// The status text of a layout (8 and above: none, the text is left as it is)
-// for a period's number, its seconds, the day's total seconds and the time.
-void FormatStatusText(int layout, int32_t period, int32_t elapsed, int32_t total, const SYSTEMTIME& now, char* text,
-                      size_t cap);
 void ShowStatusBox();
 
 // Pause, resume and end of a period.

@@ -37,6 +37,13 @@ void OnTrayCallback(intptr_t event) {
     else if (event == WM_RBUTTONDOWN) OnRightClick(0, 0, 0);
 }
 
+// The window came to a screen of other dots per inch, or the user changed the
+// screen's scale: lParam points to the rectangle Windows suggests.
+void OnDpiChanged(uintptr_t wParam, intptr_t lParam) {
+    const OsRect* suggested = reinterpret_cast<const OsRect*>(lParam);
+    if (suggested != nullptr) RescaleStatusWindow(static_cast<int>(wParam & 0xFFFF), *suggested);
+}
+
 // Client coordinates of a mouse message: signed 16-bit halves of lParam.
 int LowWord(intptr_t v) { return static_cast<int16_t>(static_cast<uint32_t>(v) & 0xFFFF); }
 int HighWord(intptr_t v) { return static_cast<int16_t>((static_cast<uint32_t>(v) >> 16) & 0xFFFF); }
@@ -77,6 +84,9 @@ intptr_t StatusWindowProc(WindowHandle window, uint32_t message, uintptr_t wPara
         case WM_TIMER:
             OnTick();
             CheckMoreTime();
+            return 0;
+        case WM_DPICHANGED:
+            OnDpiChanged(wParam, lParam);
             return 0;
         case WM_APP_RECOLOUR:
             ApplyStatusColours(static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam));

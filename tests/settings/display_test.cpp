@@ -55,21 +55,24 @@ TEST_P(PlaceTest, PutsTheWindowWhereTheSettingsSay) {
     EXPECT_EQ(AppState.DragZoneWidth, c.w / 3);
 }
 
-// The default screen: 1920 by 1080 with a work area of 1920 by 1040.
+// The default screen: 1920 by 1080 with a work area of 1920 by 1040. Layout 3
+// fits the default 128 by 62, so these rows show the place alone; a layout
+// that does not fit grows the window (below).
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlaceTest,
-    ::testing::Values(Place{"Defaults", {}, 1920, 1080, 0, 0, 128, 62},
-                      Place{"RightBottom", {"wX=右", "wY=下"}, 1920, 1080, 1792, 978, 128, 62},
-                      Place{"LeftTop", {"wX=左", "wY=上"}, 1920, 1080, 0, 0, 128, 62},
-                      Place{"Centre", {"wX=中", "wY=中"}, 1920, 1080, 896, 489, 128, 62},
+    ::testing::Values(Place{"Defaults", {"wDsp=3"}, 1920, 1080, 0, 0, 128, 62},
+                      Place{"RightBottom", {"wDsp=3", "wX=右", "wY=下"}, 1920, 1080, 1792, 978, 128, 62},
+                      Place{"LeftTop", {"wDsp=3", "wX=左", "wY=上"}, 1920, 1080, 0, 0, 128, 62},
+                      Place{"Centre", {"wDsp=3", "wX=中", "wY=中"}, 1920, 1080, 896, 489, 128, 62},
                       Place{"OtherSizeRightBottom", {"wX=右", "wY=下", "wW=301", "wH=100"}, 1920, 1080, 1619, 940,
                             301, 100},
-                      Place{"SmallScreen", {"wX=右", "wY=中"}, 1024, 768, 896, 333, 128, 62},
-                      Place{"NegativeNumberTakenAsIs", {"wX=-20", "wY=-5"}, 1920, 1080, -20, -5, 128, 62},
-                      Place{"NumbersPastTheScreen", {"wX=5000", "wY=&H10"}, 1920, 1080, 5000, 16, 128, 62},
-                      Place{"LeadingNumberOfAText", {"wX=40px", "wY=abc"}, 1920, 1080, 40, 0, 128, 62},
+                      Place{"SmallScreen", {"wDsp=3", "wX=右", "wY=中"}, 1024, 768, 896, 333, 128, 62},
+                      Place{"NegativeNumberTakenAsIs", {"wDsp=3", "wX=-20", "wY=-5"}, 1920, 1080, -20, -5, 128, 62},
+                      // Wholly past the screen's right edge: back inside its work area.
+                      Place{"NumbersPastTheScreen", {"wDsp=3", "wX=5000", "wY=&H10"}, 1920, 1080, 1792, 16, 128, 62},
+                      Place{"LeadingNumberOfAText", {"wDsp=3", "wX=40px", "wY=abc"}, 1920, 1080, 40, 0, 128, 62},
                       // The far-edge words belong to their own axis: "下" is no x.
-                      Place{"WordsOfTheOtherAxis", {"wX=下", "wY=右"}, 1920, 1080, 0, 0, 128, 62}),
+                      Place{"WordsOfTheOtherAxis", {"wDsp=3", "wX=下", "wY=右"}, 1920, 1080, 0, 0, 128, 62}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DisplayTest, TopmostOnlyWhenAsked) {

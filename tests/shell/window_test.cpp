@@ -83,12 +83,12 @@ TEST_P(LeftClickTest, DragsInTheZoneElseOpensTheViewer) {
     EXPECT_EQ(Viewers(), c.opensViewer ? 1 : 0);
 }
 
-// The default window is 128 pixels wide: the drag zone is x below 42.
+// The default window is 128 pixels wide with a layout that fits it: the drag zone is x below 42.
 INSTANTIATE_TEST_SUITE_P(
     Cases, LeftClickTest,
-    ::testing::Values(LeftClick{"InTheZoneDrags", {"wMov=1", "mLog=1"}, false, 10, false, true, false},
-                      LeftClick{"LastPixelOfTheZoneDrags", {"wMov=1", "mLog=1"}, false, 41, false, true, false},
-                      LeftClick{"PastTheZoneOpensTheViewer", {"wMov=1", "mLog=1"}, false, 42, false, false, true},
+    ::testing::Values(LeftClick{"InTheZoneDrags", {"wDsp=3", "wMov=1", "mLog=1"}, false, 10, false, true, false},
+                      LeftClick{"LastPixelOfTheZoneDrags", {"wDsp=3", "wMov=1", "mLog=1"}, false, 41, false, true, false},
+                      LeftClick{"PastTheZoneOpensTheViewer", {"wDsp=3", "wMov=1", "mLog=1"}, false, 42, false, false, true},
                       LeftClick{"PastTheZoneWithoutViewerDoesNothing", {"wMov=1"}, false, 100, false, false, false},
                       LeftClick{"LeftOfTheWindowCountsAsTheZone", {"wMov=1", "mLog=1"}, false, -5, false, true,
                                 false},

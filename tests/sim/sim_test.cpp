@@ -163,7 +163,8 @@ TEST_F(SimTest, ClicksOnTheWindowAndTheTrayReachTheProgram) {
               std::string::npos)
         << o;
     EXPECT_NE(o.find("2024-05-03 09:05:03 tray \"add\"\n"), std::string::npos) << o;
-    EXPECT_NE(o.find("show window 0,0 128x62 hidden"), std::string::npos) << o;
+    // 128 by 62 cuts layout 0's five lines: the window grows to hold them.
+    EXPECT_NE(o.find("show window 0,0 170x82 hidden"), std::string::npos) << o;
     EXPECT_NE(o.find("2024-05-03 09:05:04 show tray \"起動  1回目\\r\\n今回  0時間00分02秒"), std::string::npos) << o;
     EXPECT_NE(o.find("2024-05-03 09:05:04 popup \"1220\" \"780\" \"0\""), std::string::npos) << o;
 }

@@ -65,6 +65,12 @@ int HostProcessNameLookups();
 // bar 40 pixels high. 1920 by 1080 after HostResetDesktop.
 void HostSetScreen(int width, int height);
 OsRect HostWorkArea();
+// One more screen at these bounds (its work area is all of it), beside the
+// primary one; HostResetDesktop takes them away again.
+void HostAddScreen(const OsRect& bounds);
+// The dots per inch every window stands at (96 after HostResetDesktop).
+void HostSetDpi(int dpi);
+void HostForgetMoreScreens();
 // Where the mouse pointer is, in screen coordinates.
 void HostSetCursor(int x, int y);
 // Where the program's tray icon sits on the task bar (for clicks on it).

@@ -48,6 +48,7 @@ void HostResetScreen() {
         g_modifyCalls = 0;
     }
     HostForgetTrayIcons();
+    HostForgetMoreScreens();
 }
 
 OsRect HostWorkArea() {

@@ -1,7 +1,10 @@
-// The status text of each layout, from the period's counters and the time.
+// The status text of each layout, from the period's counters and the time, and the room it takes.
+#include "log/status_text.h"
+
+#include <cstring>
+
 #include "log/text.h"
 #include "log/timefmt.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -35,3 +38,22 @@ void FormatStatusText(int layout, int32_t period, int32_t e, int32_t t, const SY
     }
 }
 
+
+StatusExtent StatusTextExtent(int layout, int32_t charWidth, int32_t lineHeight) {
+    if (layout < 0 || layout >= 8) return {0, 0};
+    // Every field at its widest below 100 hours: the formats give each a fixed width there.
+    const int32_t most = 99 * 3600 + 59 * 60 + 59;
+    const SYSTEMTIME widest{2099, 12, 3, 31, 23, 59, 59, 0};
+    char text[128] = "";
+    FormatStatusText(layout, 99, most, most, widest, text, sizeof text);
+    int32_t longest = 0, lines = 0;
+    for (const char* line = text;; ) {
+        const char* end = std::strstr(line, "\r\n");
+        const size_t bytes = end != nullptr ? static_cast<size_t>(end - line) : std::strlen(line);
+        if (static_cast<int32_t>(bytes) > longest) longest = static_cast<int32_t>(bytes);
+        ++lines;
+        if (end == nullptr) break;
+        line = end + 2;
+    }
+    return {longest * charWidth, lines * lineHeight};
+}
