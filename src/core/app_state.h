@@ -22,6 +22,7 @@ enum EndReason : uint8_t {
     EndByUser = 11,
     EndSuspend = 20,
     EndScreenSaver = 22,
+    EndAway = 23,         // ours: nobody touched keyboard or mouse for the Idle minutes
     EndClockChange = 30,  // ours: the clock was set while the period ran
 };
 
@@ -59,6 +60,10 @@ struct AppStateRecord {
     uint8_t RestrictEnd;
     uint8_t EndOnSuspend;
     uint8_t EndOnScreenSaver;
+    // SETTING Idle in seconds (0: off), and the last input the pause by it was
+    // taken at: only an input after that one ends the pause.
+    int32_t AwaySeconds;
+    uint32_t AwayInputTick;
     uint8_t PauseReason;
     uint8_t ResumedStart;
     uint8_t ManualStart;

@@ -27,6 +27,7 @@ const char* EndKindText(uint8_t reason) {
         case EndByUser: return "手動";
         case EndSuspend: return "省電";
         case EndScreenSaver: return "セバ";
+        case EndAway: return "離席";
         case EndClockChange: return "時計";
         default: return "自動";
     }

@@ -86,6 +86,9 @@ bool OsStartThread(void (*body)());
 // ---- power and screen saver -------------------------------------------------
 // Whether a screen saver is running now (false when Windows cannot tell).
 bool OsScreenSaverRunning();
+// GetLastInputInfo: the tick count of the last keyboard or mouse input of the
+// session; false when Windows cannot tell.
+bool OsGetLastInputTick(uint32_t* tick);
 // SetThreadExecutionState: flags 1 (system required) and 2 (display required)
 // reset the idle timers and so turn the display on.
 void OsSetThreadExecutionState(uint32_t flags);

@@ -50,6 +50,7 @@ const std::vector<SettingKey>& SettingKeys() {
         Int(key::mEnd, 0, 0, 1),        Int(key::mStt, 0, 0, 1),
         Int(key::PassEnd, 0, 0, 1),     Int(key::REnd, 0, 0, 2),        Text(key::RWarn, "", kWarnCap - 1),
         Int(key::App, 0, 0, 1),
+        Int(key::Idle, 0, 0, kIdleMinutesMost),
     };
     return keys;
 }

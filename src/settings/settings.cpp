@@ -518,12 +518,17 @@ char* SettingsPath(char* dest, size_t cap) {
     return dest;
 }
 
+int32_t IdleSecondsOf(int32_t minutes) {
+    return minutes >= 1 && minutes <= kIdleMinutesMost ? minutes * 60 : 0;
+}
+
 void LoadStartFlags() {
     AppState.StatusLayout = Low8(ReadSettingInt(SETTING, key::wDsp, 0));
     AppState.DragToMove = Low8(ReadSettingInt(SETTING, key::wMov, 0));
     AppState.ClickOpensViewer = Low8(ReadSettingInt(SETTING, key::mLog, 0));
     AppState.EndOnSuspend = Low8(ReadSettingInt(SETTING, key::EndStn, 0));
     AppState.EndOnScreenSaver = Low8(ReadSettingInt(SETTING, key::EndScr, 0));
+    AppState.AwaySeconds = IdleSecondsOf(ReadSettingInt(SETTING, key::Idle, 0));
     AppState.LDay = Low8(ReadSettingInt(SETTING, key::LDay, 0));
     AppState.LUsr = Low8(ReadSettingInt(SETTING, key::LUsr, def::LUsr));
     AppState.LZero = Low8(ReadSettingInt(SETTING, key::LZero, 0));

@@ -98,6 +98,7 @@ inline constexpr const char* wMov = "wMov";
 inline constexpr const char* mLog = "mLog";
 inline constexpr const char* EndStn = "EndStn";
 inline constexpr const char* EndScr = "EndScr";
+inline constexpr const char* Idle = "Idle";
 inline constexpr const char* LDay = "LDay";
 inline constexpr const char* LUsr = "LUsr";
 inline constexpr const char* LZero = "LZero";
@@ -200,3 +201,8 @@ constexpr size_t kBuLogCap = 264;
 constexpr size_t kWarnCap = 48;    // RWarn: up to 8 numbers of minutes with their commas
 constexpr int kWarnMost = 8;
 constexpr int kWarnMinutesMost = 1440;
+// Idle: the minutes without input after which a period pauses, 1 to this (0: never).
+constexpr int kIdleMinutesMost = 240;
+// Idle in seconds as the program runs with it: a value outside 1 to
+// kIdleMinutesMost (a hand-edited file) is off, as if the key were missing.
+int32_t IdleSecondsOf(int32_t minutes);

@@ -1,4 +1,4 @@
-// The end of a period, its checkpoint, the pause by suspend or screen saver, and the resume.
+// The end of a period, its checkpoint, the pause by suspend, screen saver or time away, and the resume.
 #include "actions/schedule.h"
 #include "log/apps.h"
 #include "log/logwriter.h"
@@ -32,6 +32,27 @@ void SaveWindowState() {
     else if (mode == 3 && visible) WriteSettingInt(SETTING, key::wTsk, 2);
 }
 
+// A period paused for time away ends at the last input, not now: the minutes
+// nobody was there are not counted. Never before the period's own start (the
+// input was before it: nobody used this period at all). The pause is taken to
+// have begun then, so that the resume's witness finds no clock set.
+SecondStamp AwayEnd(SecondStamp stamp, SYSTEMTIME* now, uint32_t* pauseTick) {
+    const uint32_t tick = OsGetTickCount();
+    int64_t back = static_cast<uint32_t>(tick - AppState.AwayInputTick) / 1000;
+    if (AppState.PeriodStartKnown && int64_t{stamp} - back < AppState.PeriodStartStamp)
+        back = int64_t{stamp} - AppState.PeriodStartStamp;
+    if (back < 0) back = 0;
+    *pauseTick = tick - static_cast<uint32_t>(back) * 1000u;
+    if (back == 0) return stamp;
+    const SecondStamp end = static_cast<SecondStamp>(stamp - back);
+    FromSecondStamp(end, now);
+    return end;
+}
+
+bool Pausing(uint8_t reason) {
+    return reason == EndSuspend || reason == EndScreenSaver || reason == EndAway;
+}
+
 }  // namespace
 
 void RememberWindowPlace() {
@@ -47,11 +68,15 @@ void EndPeriod(uint8_t reason) {
     if (AppState.StartPending && !SettingsTransactionOpen()) RetryPendingStart();
     const bool exiting = reason == EndSession || reason == EndByUser;
     SYSTEMTIME now;
-    const SecondStamp stamp = PeriodNow(&now);
+    SecondStamp stamp = PeriodNow(&now);
+    uint32_t pauseTick = 0;
+    if (reason == EndAway) stamp = AwayEnd(stamp, &now, &pauseTick);
     // The end time, the log's end part and what the user left: one commit.
     const bool own = !SettingsTransactionOpen();
     if (own) BeginSettingsTransaction();
-    if (!AppState.StartPending) {
+    // A paused period has ended already: an exit meanwhile writes no second end.
+    const bool ended = exiting && AppState.PauseReason != 0;
+    if (!AppState.StartPending && !ended) {
         WriteSettingInt(AVERAGE, key::EndFt, stamp);
         WriteEndLine(now, stamp, reason);
     }
@@ -63,13 +88,13 @@ void EndPeriod(uint8_t reason) {
         // After the commit, so that a month's archive owed before it has taken the old app.txt.
         WriteAppFile();
     }
-    if (reason == EndSuspend || reason == EndScreenSaver) {
+    if (Pausing(reason)) {
         AppState.PauseKnown = 1;
-        AppState.PauseTick = OsGetTickCount();
+        AppState.PauseTick = reason == EndAway ? pauseTick : OsGetTickCount();
     }
     if (exiting) {
         ExitProgram();
-    } else if (reason == EndSuspend || reason == EndScreenSaver) {
+    } else if (Pausing(reason)) {
         ClearStatusForPause(reason);
     }
 }
@@ -108,6 +133,24 @@ int CheckScreenSaver() {
         return 1;
     }
     return AppState.PauseReason == EndScreenSaver ? 1 : 0;
+}
+
+int CheckAway() {
+    if (AppState.PauseReason == EndAway) {
+        // Only an input after the one the pause was taken at ends it.
+        uint32_t last = 0;
+        if (OsGetLastInputTick(&last) && last != AppState.AwayInputTick) ResumePeriod();
+        return 1;
+    }
+    if (AppState.AwaySeconds == 0 || AppState.PauseReason != 0 || RestrictStateNow() != 0) return 0;
+    uint32_t last = 0;
+    if (!OsGetLastInputTick(&last)) return 0;
+    // Differences of tick counts: right across the wrap at 49.7 days.
+    const uint32_t idle = static_cast<uint32_t>(OsGetTickCount() - last) / 1000;
+    if (idle < static_cast<uint32_t>(AppState.AwaySeconds)) return 0;
+    AppState.AwayInputTick = last;
+    EndPeriod(EndAway);
+    return 1;
 }
 
 void ClearStatusForPause(uint8_t reason) {

@@ -49,6 +49,10 @@ void EndPeriod(uint8_t reason);
 void ResumePeriod();
 void OnPowerEvent(uintptr_t event);
 int CheckScreenSaver();
+// With Idle set: the period pauses once the last input is Idle minutes old
+// (ending at that input), and the next input resumes it. Non-zero when
+// OnTick must stop for this tick.
+int CheckAway();
 void ClearStatusForPause(uint8_t reason);
 
 // The clock. How far the wall clock may stray from the tick count before it

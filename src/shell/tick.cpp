@@ -25,6 +25,7 @@ int32_t WrappingSum(int32_t a, int32_t b) {
 
 void OnTick() {
     if (CheckScreenSaver() != 0) return;
+    if (CheckAway() != 0) return;
     if (CheckClock()) return;
     UpdateStatusText(1);
     CountForegroundSecond();

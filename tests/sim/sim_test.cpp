@@ -190,3 +190,30 @@ TEST_F(SimTest, SuspendResumeAndTheScreenSaverReplayEveryPause) {
 }
 
 }  // namespace
+
+namespace {
+
+// Idle=1: the period pauses a minute after the last input, at that input, and
+// the next input resumes it; show tells the seconds since the last input.
+TEST_F(SimTest, InputAndIdleReplayTimeAwayFromTheKeyboard) {
+    WriteSettings({"Idle=1", "LUsr=0"});
+    EXPECT_EQ(Run("clock 2024-05-03 09:05:03\nstart -s\nrun 30\ninput\nrun 59\nshow\nrun 1\nshow\n"
+                  "run 10\nkey A down\nclick left 5 5\nrun 5\ninput\nrun 1\nshow\nrun 9\nendsession\n"),
+              0);
+    EXPECT_EQ(HostToUtf8(ReadFile("log.txt")),
+              "3  金\r\n"
+              " 9:05:03 -  9:05:33   0:00:30  自動 / 離席\r\n"
+              " 9:06:49 -  9:06:58   0:00:09  復帰 / 自動");
+    const std::string& o = out_.str();
+    EXPECT_NE(o.find("2024-05-03 09:06:32 show idle 59\n"), std::string::npos) << o;
+    EXPECT_NE(o.find("2024-05-03 09:06:33 show text \"\""), std::string::npos) << o;
+    EXPECT_NE(o.find("2024-05-03 09:06:33 show idle 60\n"), std::string::npos) << o;
+    EXPECT_NE(o.find("2024-05-03 09:06:49 show idle 1\n"), std::string::npos) << o;
+}
+
+TEST_F(SimTest, InputTakesNoArguments) {
+    WriteSettings({});
+    EXPECT_EQ(Run("clock 2024-05-03 09:05:03\nstart -s\ninput now\n"), 2);
+}
+
+}  // namespace

@@ -166,6 +166,7 @@ void Show(std::ostream& out) {
     HostWindowView main = HostFindWindow("NORMAL0");
     if (!main.exists) {
         out << Now() << " show none\n";
+        out << Now() << " show idle " << HostIdleSeconds() << "\n";
         return;
     }
     out << Now() << " show window " << main.x << "," << main.y << " " << main.w << "x" << main.h << " "
@@ -191,6 +192,7 @@ void Show(std::ostream& out) {
     out << Now() << " show menu";
     for (const std::string& e : HostMenuEntries(AppState.TrayMenu)) out << " \"" << SimEscape(e) << "\"";
     out << "\n";
+    out << Now() << " show idle " << HostIdleSeconds() << "\n";  // seconds since the last input
 }
 
 // A mouse button pressed on the status window, at client coordinates.
@@ -336,6 +338,9 @@ void RunCommand(const std::vector<std::string>& w, const std::string& rest, std:
     } else if (c == "foreground") {
         Expect(w, 1, 1, "foreground NAME.exe|none");
         HostSetForeground(w[1] == "none" ? std::string() : HostFromUtf8(w[1]));
+    } else if (c == "input") {
+        Expect(w, 0, 0, "input");
+        HostInput();
     } else if (c == "click") {
         Expect(w, 3, 3, "click left|right X Y");
         if (w[1] != "left" && w[1] != "right") throw ScriptError("usage: click left|right X Y");

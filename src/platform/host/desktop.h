@@ -82,6 +82,9 @@ void HostRefuseTrayIcons(bool refuse);
 // Sets the wall clock (the weekday is computed from the date).
 void HostSetClock(int year, int month, int day, int hour, int minute, int second, int millis = 0);
 SYSTEMTIME HostClock();
+// Sets the tick count (it wraps at 2^32 as GetTickCount does); the last input
+// and the timers keep their distance from it.
+void HostSetTickCount(int64_t milliseconds);
 
 // ---- the program as a process -----------------------------------------------
 // The routine that a process runs; set once by whoever links the program.
@@ -114,6 +117,12 @@ void HostJoinWorkers();
 // The next message box is answered with this button id (IDOK, IDYES, ...).
 void HostQueueAnswer(int button);
 void HostSetKey(int virtualKey, bool down);
+// A keyboard or mouse event now: the last input time GetLastInputInfo tells.
+// Nothing else moves it (keys set with HostSetKey and clicks do not); a reset
+// desktop had its last input at the reset.
+void HostInput();
+// Seconds since the last input.
+int64_t HostIdleSeconds();
 // Another program holds the named mutex (a first instance, say).
 void HostHoldMutex(const std::string& name);
 

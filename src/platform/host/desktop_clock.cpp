@@ -12,6 +12,7 @@ namespace hostdesk {
 
 int64_t g_wallMs = 0;          // local wall clock, milliseconds from 1970-01-01
 int64_t g_tickMs = 3'600'000;  // GetTickCount
+int64_t g_lastInputMs = 3'600'000;
 std::vector<Timer> g_timers;
 
 SYSTEMTIME ToSystemTime(int64_t ms) {
@@ -99,6 +100,30 @@ void OsGetLocalTime(SYSTEMTIME* out) { *out = HostClock(); }
 uint32_t OsGetTickCount() {
     std::lock_guard g(g_lock);
     return static_cast<uint32_t>(g_tickMs);
+}
+
+void HostSetTickCount(int64_t milliseconds) {
+    std::lock_guard g(g_lock);
+    const int64_t moved = milliseconds - g_tickMs;
+    g_tickMs = milliseconds;
+    g_lastInputMs += moved;
+    for (Timer& t : g_timers) t.due += moved;
+}
+
+void HostInput() {
+    std::lock_guard g(g_lock);
+    g_lastInputMs = g_tickMs;
+}
+
+int64_t HostIdleSeconds() {
+    std::lock_guard g(g_lock);
+    return (g_tickMs - g_lastInputMs) / 1000;
+}
+
+bool OsGetLastInputTick(uint32_t* tick) {
+    std::lock_guard g(g_lock);
+    *tick = static_cast<uint32_t>(g_lastInputMs);
+    return true;
 }
 
 bool OsSetTimer(WindowHandle window, uintptr_t id, uint32_t milliseconds) {

@@ -72,6 +72,7 @@ extern Turn g_turn;
 
 extern int64_t g_wallMs;  // local wall clock, milliseconds from 1970-01-01
 extern int64_t g_tickMs;  // GetTickCount
+extern int64_t g_lastInputMs;  // the tick count of the last keyboard or mouse input
 extern std::map<int, Window> g_windows;
 extern std::vector<int> g_topOrder;
 extern int g_nextId;

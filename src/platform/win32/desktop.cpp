@@ -94,6 +94,14 @@ bool OsScreenSaverRunning() {
     return running != FALSE;
 }
 
+bool OsGetLastInputTick(uint32_t* tick) {
+    LASTINPUTINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetLastInputInfo(&info)) return false;
+    *tick = info.dwTime;
+    return true;
+}
+
 void OsSetThreadExecutionState(uint32_t flags) { SetThreadExecutionState(flags); }
 
 uint32_t OsForegroundProcessId() {
