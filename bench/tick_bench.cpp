@@ -67,6 +67,23 @@ void BM_TickWithoutCheckpoint(benchmark::State& state) {
 }
 BENCHMARK(BM_TickWithoutCheckpoint);
 
+// The same with Idle set: each tick also reads the last input time.
+void BM_TickWithoutCheckpointIdleOn(benchmark::State& state) {
+    Prepare();
+    AppState.AwaySeconds = 300;
+    HostInput();  // the tick count stands still here: the input stays fresh
+    AppState.ElapsedSeconds = 1;
+    OnTick();
+    const uint64_t allocations = AllocationsSoFar(), opens = HostFileOpenCalls();
+    for (auto _ : state) {
+        if (AppState.ElapsedSeconds >= 58) AppState.ElapsedSeconds = 1;
+        OnTick();
+    }
+    Finish(state, AllocationsSoFar() - allocations, HostFileOpenCalls() - opens);
+    AppState.AwaySeconds = 0;
+}
+BENCHMARK(BM_TickWithoutCheckpointIdleOn);
+
 void BM_TickWithCheckpoint(benchmark::State& state) {
     Prepare();
     const uint64_t allocations = AllocationsSoFar(), opens = HostFileOpenCalls();

@@ -99,6 +99,24 @@ void SetFormFlag(SettingsForm* form, const char* key, bool on) {
     if (on != (FormInt(*form, key) != 0)) SetFormInt(form, key, on ? 1 : 0);
 }
 
+std::string IdleFieldText(const SettingsForm& form) {
+    const int32_t seconds = IdleSecondsOf(FormInt(form, key::Idle));
+    return seconds == 0 ? std::string() : std::to_string(seconds / 60);
+}
+
+bool StoreIdleField(SettingsForm* form, const std::string& text, std::string* why) {
+    bool digits = !text.empty() && text.size() <= 3;
+    for (char c : text) digits = digits && c >= '0' && c <= '9';
+    const int32_t minutes = digits ? static_cast<int32_t>(std::atoi(text.c_str())) : 0;
+    if ((!text.empty() && !digits) || minutes > kIdleMinutesMost) {
+        if (why) *why = "離席とみなす分は 1 から 240 で書くか、空にしてくだせぇ。";
+        return false;
+    }
+    if (minutes == 0 && IdleSecondsOf(FormInt(*form, key::Idle)) == 0) return true;
+    SetFormInt(form, key::Idle, minutes);
+    return true;
+}
+
 int FormChoice(const SettingsForm& form, const char* key, int count, int shownForOthers) {
     const int v = FormInt(form, key);
     return v >= 0 && v < count ? v : shownForOthers;

@@ -39,6 +39,13 @@ void SetFormFlag(SettingsForm* form, const char* key, bool on);
 int FormChoice(const SettingsForm& form, const char* key, int count, int shownForOthers);
 void SetFormChoice(SettingsForm* form, const char* key, int index, int count, int shownForOthers);
 
+// The Idle field: the minutes as the program reads them, "" when it reads the value as off.
+std::string IdleFieldText(const SettingsForm& form);
+// The field taken back: empty or 0 is off, else 1 to 240 minutes. A value the
+// program reads as off stays as the file wrote it while the field says off.
+// False with the reason, and the form unchanged, for anything else.
+bool StoreIdleField(SettingsForm* form, const std::string& text, std::string* why);
+
 // The keys the user changed since the load (or the last save), in the catalogue's order.
 std::vector<std::pair<std::string, std::string>> FormChanges(const SettingsForm& form);
 // The ACTION lines changed, or hold a stray tab that the save takes off (setting/reading.h).

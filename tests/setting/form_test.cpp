@@ -200,3 +200,34 @@ TEST(FormPassword, ThePageSaysWhatFormTheStoredValueHas) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Idle field of the 起動と終了 page: what it shows for the file's value,
+// and what a typed text stores (nullptr: refused, the value kept).
+TEST_F(Form, TheIdleFieldShowsWhatTheProgramReadsAndStoresOnlyMinutesItTakes) {
+    const struct {
+        const char* file;   // the file's Idle line, "" for none
+        const char* shown;
+        const char* typed;
+        const char* stored;  // the form's value after the store
+        bool taken;
+    } rows[] = {
+        {"", "", "", "0", true},          {"", "", "15", "15", true},      {"Idle=30", "30", "", "0", true},
+        {"Idle=30", "30", "0", "0", true}, {"Idle=1", "1", "240", "240", true}, {"Idle=300", "", "", "300", true},
+        {"Idle=-5", "", "0", "-5", true},  {"Idle=300", "", "20", "20", true}, {"Idle=10", "10", "241", "10", false},
+        {"Idle=10", "10", "-1", "10", false}, {"Idle=10", "10", "1:00", "10", false}, {"Idle=10", "10", "5x", "10", false},
+    };
+    for (const auto& r : rows) {
+        PutSettings(std::string("[SETTING]\rVer=30600\r") + r.file + (r.file[0] ? "\r" : ""));
+        SettingsForm form;
+        std::string why;
+        ASSERT_EQ(LoadSettingsForm(&form, &why), FormLoad::Ok) << why;
+        EXPECT_EQ(IdleFieldText(form), r.shown) << r.file;
+        EXPECT_EQ(StoreIdleField(&form, r.typed, &why), r.taken) << r.file << " typed " << r.typed;
+        EXPECT_EQ(FormValue(form, "Idle"), r.stored) << r.file << " typed " << r.typed;
+        if (!r.taken) EXPECT_FALSE(why.empty());
+    }
+}
+
+}  // namespace

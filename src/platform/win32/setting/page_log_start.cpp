@@ -1,4 +1,4 @@
-// The ログ page (the log's line options with a sample, the day's start) and the 起動と終了 page (END at start-up, pauses, menu entries, starting with Windows).
+// The ログ page (the log's line options with a sample, the day's start) and the 起動と終了 page (END at start-up, pauses, time away, menu entries, starting with Windows).
 #include <iterator>
 
 #include "platform/win32/setting/setting_ui.h"
@@ -11,7 +11,7 @@ enum : int {
 };
 enum : int {
     kStop = 1301, kEndStn = 1302, kEndScr = 1303, kMLog = 1304, kMStt = 1305, kMEnd = 1306, kMSet = 1307, kMKhn = 1308,
-    kWithWindows = 1309,
+    kWithWindows = 1309, kIdle = 1310,
 };
 
 const KeyCheck kLogChecks[] = {
@@ -87,15 +87,21 @@ void CreateStart(HWND page) {
     AddLabel(page, "メニュー:", 12, 104, 200);
     AddCheck(page, kWithWindows, "Windows と一緒に起動する", 12, 262, 500);
     AddLabel(page, "(スタートアップに -s つきのショートカットを置きます)", 30, 286, 500);
+    AddLabel(page, "キーボードとマウスに触れないまま", 12, 320, 205);
+    AddEdit(page, kIdle, 220, 317, 40);
+    AddLabel(page, "分で離席とし、使用期間を区切る", 266, 320, 290);
+    AddLabel(page, "(1〜240、空で区切らない。離席の分は使用時間に数えません)", 30, 344, 500);
 }
 
 void LoadStart(HWND page) {
     SetComboIndex(page, kStop, FormChoice(Ui.form, "Stop", 3, 2));
     LoadKeyChecks(page, kStartChecks, std::size(kStartChecks));
     SetChecked(page, kWithWindows, StartupShortcutExists());
+    SetItemText(page, kIdle, IdleFieldText(Ui.form));
 }
 
-bool StoreStart(HWND page, std::string*) {
+bool StoreStart(HWND page, std::string* why) {
+    if (!StoreIdleField(&Ui.form, ItemText(page, kIdle), why)) return false;
     SetFormChoice(&Ui.form, "Stop", ComboIndex(page, kStop), 3, 2);
     StoreKeyChecks(page, kStartChecks, std::size(kStartChecks));
     return true;

@@ -1,0 +1,39 @@
+# Wine cases of time away from the keyboard (Idle): the pause after a minute without input, and the resume by a key.
+# shellcheck shell=bash
+
+ALL_CASES+=(idle_away)
+
+# idle_wait_log PATTERN SECONDS: polls log.txt until its last line matches PATTERN (an extended regex).
+idle_wait_log() {
+  local deadline=$((SECONDS + $2)) last
+  while :; do
+    last=$(log_text | tail -n 1)
+    [[ $last =~ $1 ]] && { note "log: $last"; return 0; }
+    alive "$LAST_PID" || { fail "the program ended; last log line \"$last\""; return 1; }
+    [ $SECONDS -ge "$deadline" ] && { fail "no log line like $1 within $2 s (last \"$last\")"; return 1; }
+    sleep 1
+  done
+}
+
+# Idle=1, nothing touched: within the minute and a little the line ends with 離席 and the status
+# text is blank; a key typed through SendInput (the X server's input, as GetLastInputInfo sees it)
+# begins a new period logged with 復帰, and the status text counts again.
+case_idle_away() {
+  local hwnd
+  write_ini '[SETTING]' 'Ver=30600' 'Idle=1' 'LUsr=0'
+  start_program -s
+  wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
+  hwnd=$(field 2 "$WINDOW")
+  probe type 'x' >>"$LOG" || { fail "could not type"; return 1; }  # the minute counts from here
+  idle_wait_log ' - +[0-9]+:[0-9]{2}:[0-9]{2} +0:00:0[0-9]  自動 / 離席$' 100 || return 1
+  read_status "$hwnd"
+  [ -z "$STATUS_TEXT" ] || { fail "the paused status text reads \"$STATUS_TEXT\""; return 1; }
+  take_shot away
+  probe type 'x' >>"$LOG" || { fail "could not type"; return 1; }
+  idle_wait_log '^ ?[0-9]+:[0-9]{2}:[0-9]{2} - $' 15 || return 1
+  read_status "$hwnd" || { fail "the resumed status text \"$STATUS_TEXT\" does not count"; return 1; }
+  take_shot back
+  probe post "$hwnd" 0x0016 1 0 >/dev/null  # WM_ENDSESSION: the resumed period ends
+  idle_wait_log '  復帰 / 自動$' 15 || return 1
+  kill_program "$LAST_PID"
+}
