@@ -838,7 +838,7 @@ int Usage() {
           " press CAPTION BUTTON [SECONDS] | msgbox CAPTION [SECONDS] | kill PID | acp |"
           " menu SECONDS | workarea | tray WINDOW ID | hold FILE SECONDS | mark FILE WORDS... | keys FILE SECONDS |"
           " bmp FILE | rect WINDOW ID | edit WINDOW ID | pick WINDOW ID INDEX | click WINDOW ID | drag WINDOW FROMX TOX Y |"
-          " settext WINDOW ID TEXT | tab WINDOW ID INDEX | items WINDOW ID | type TEXT [enter]");
+          " settext WINDOW ID TEXT | tab WINDOW ID INDEX | items WINDOW ID | type TEXT [enter] | lastinput");
     return 2;
 }
 
@@ -873,6 +873,14 @@ int Run(const std::vector<std::wstring>& a) {
     if (cmd == L"type" && (rest.size() == 1 || rest.size() == 2)) return CmdType(rest);
     if (cmd == L"settext" && rest.size() == 3) return CmdSetText(rest[0], rest[1], rest[2]);
     if (cmd == L"drag" && rest.size() == 4) return CmdDrag(rest[0], rest[1], rest[2], rest[3]);
+    // The session's last input as GetLastInputInfo tells it, beside the tick count.
+    if (cmd == L"lastinput" && rest.empty()) {
+        LASTINPUTINFO info{sizeof info, 0};
+        if (!GetLastInputInfo(&info)) return 1;
+        g_out += "lastinput\t" + IntText(static_cast<long long>(GetTickCount())) + "\t" +
+                 IntText(static_cast<long long>(info.dwTime)) + "\n";
+        return 0;
+    }
     if (cmd == L"acp" && rest.empty()) {
         g_out += "acp\t" + IntText(GetACP()) + "\n";
         return 0;

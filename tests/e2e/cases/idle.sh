@@ -15,17 +15,25 @@ idle_wait_log() {
   done
 }
 
-# Idle=1, nothing touched: within the minute and a little the line ends with 離席 and the status
-# text is blank; a key typed through SendInput (the X server's input, as GetLastInputInfo sees it)
+# Idle=1. A fresh Wine server has seen no input at all, so a key goes first; then the program
+# starts and is touched once 3 seconds into its period. Left alone, the line ends a minute after
+# that key with 離席, at the key (about 3 seconds long, not a minute), and the status text is
+# blank; a key typed through SendInput (the server's input, which GetLastInputInfo reports)
 # begins a new period logged with 復帰, and the status text counts again.
 case_idle_away() {
-  local hwnd
+  local hwnd touched waited
   write_ini '[SETTING]' 'Ver=30600' 'Idle=1' 'LUsr=0'
+  probe type 'x' >>"$LOG" || { fail "could not type"; return 1; }
   start_program -s
   wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
   hwnd=$(field 2 "$WINDOW")
-  probe type 'x' >>"$LOG" || { fail "could not type"; return 1; }  # the minute counts from here
-  idle_wait_log ' - +[0-9]+:[0-9]{2}:[0-9]{2} +0:00:0[0-9]  自動 / 離席$' 100 || return 1
+  sleep 3  # so that the period's end at the next key stands apart from its start
+  probe type 'x' >>"$LOG" || { fail "could not type"; return 1; }
+  touched=$SECONDS
+  note "$(probe lastinput)"
+  idle_wait_log ' - +[0-9]+:[0-9]{2}:[0-9]{2} +0:00:0[2-9]  自動 / 離席$' 100 || return 1
+  waited=$((SECONDS - touched))
+  ((waited >= 55)) || { fail "the pause came $waited s after the key, not a minute"; return 1; }
   read_status "$hwnd"
   [ -z "$STATUS_TEXT" ] || { fail "the paused status text reads \"$STATUS_TEXT\""; return 1; }
   take_shot away
