@@ -60,10 +60,11 @@ struct AppStateRecord {
     uint8_t RestrictEnd;
     uint8_t EndOnSuspend;
     uint8_t EndOnScreenSaver;
-    // SETTING Idle in seconds (0: off), and the last input the pause by it was
-    // taken at: only an input after that one ends the pause.
+    // SETTING Idle in seconds (0: off), and the last input seen (while paused
+    // by it, the one the pause was taken at: only a later one ends the pause).
     int32_t AwaySeconds;
     uint32_t AwayInputTick;
+    int32_t AwayInputAt;  // ElapsedSeconds at the tick that first saw that input
     uint8_t PauseReason;
     uint8_t ResumedStart;
     uint8_t ManualStart;

@@ -29,6 +29,10 @@ struct AppDay {
     bool lastKnown = false;
     int32_t current = -1;
     char currentName[kAppNameCap] = {};
+    // With Idle on: the last minutes' seconds by line (-1: none counted), newest
+    // last, so that a pause for time away takes back the seconds after the last input.
+    std::vector<std::pair<int32_t, int32_t>> recent;
+    int32_t recentSeconds = 0;
 };
 AppDay day;
 
@@ -84,6 +88,20 @@ void ClearDay(AppDay& d) {
     d.dirty = false;
     d.current = -1;
     d.lastKnown = false;  // the foreground's line is found again, by the name kept
+    d.recent.clear();
+    d.recentSeconds = 0;
+}
+
+// The second just counted, kept for as long as a pause for time away may reach back.
+void KeepRecent(AppDay& d) {
+    if (!d.recent.empty() && d.recent.back().first == d.current) ++d.recent.back().second;
+    else d.recent.emplace_back(d.current, 1);  // only when the line changes
+    ++d.recentSeconds;
+    const int32_t keep = AppState.AwaySeconds + 60;
+    while (d.recentSeconds - d.recent.front().second >= keep) {
+        d.recentSeconds -= d.recent.front().second;
+        d.recent.erase(d.recent.begin());
+    }
 }
 
 // app.txt's text ahead of today's block, read once for the day; a block of
@@ -254,10 +272,29 @@ void CountForegroundSecond() {
         d.lastKnown = true;
         d.current = d.currentName[0] != '\0' ? LineOf(d, d.currentName) : -1;
     }
+    if (AppState.AwaySeconds > 0) KeepRecent(d);
     if (d.current < 0) return;
     AppProgram& line = d.programs[static_cast<size_t>(d.current)];
     if (line.seconds < INT32_MAX) ++line.seconds;
     d.dirty = true;
+}
+
+void UncountAppSeconds(int32_t seconds) {
+    AppDay& d = day;
+    if (!d.on || !d.open || !AppState.AppTimeBegun) return;
+    while (seconds > 0 && !d.recent.empty()) {
+        auto& [line, counted] = d.recent.back();
+        const int32_t taken = std::min(counted, seconds);
+        if (line >= 0 && static_cast<size_t>(line) < d.programs.size()) {
+            d.programs[static_cast<size_t>(line)].seconds = std::max(0, d.programs[static_cast<size_t>(line)].seconds - taken);
+            d.dirty = true;
+        }
+        counted -= taken;
+        seconds -= taken;
+        if (counted == 0) d.recent.pop_back();
+    }
+    d.recent.clear();
+    d.recentSeconds = 0;
 }
 
 void WriteAppFile() {

@@ -31,6 +31,9 @@ void OpenAppDay(const SYSTEMTIME& now, bool newDay);
 // off, nothing; with the same foreground process as before, no name is asked
 // and nothing is allocated.
 void CountForegroundSecond();
+// A pause for time away: the last seconds counted (those after the last
+// input, newest first) are taken back from their programs.
+void UncountAppSeconds(int32_t seconds);
 // After a commit (a checkpoint or a real end): app.txt is replaced with the
 // earlier days and today's block, when something was counted since.
 void WriteAppFile();

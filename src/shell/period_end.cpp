@@ -70,7 +70,11 @@ void EndPeriod(uint8_t reason) {
     SYSTEMTIME now;
     SecondStamp stamp = PeriodNow(&now);
     uint32_t pauseTick = 0;
-    if (reason == EndAway) stamp = AwayEnd(stamp, &now, &pauseTick);
+    if (reason == EndAway) {
+        stamp = AwayEnd(stamp, &now, &pauseTick);
+        const int32_t after = AppState.ElapsedSeconds - AppState.AwayInputAt;
+        UncountAppSeconds(after > 0 ? after : 0);
+    }
     // The end time, the log's end part and what the user left: one commit.
     const bool own = !SettingsTransactionOpen();
     if (own) BeginSettingsTransaction();
@@ -145,10 +149,14 @@ int CheckAway() {
     if (AppState.AwaySeconds == 0 || AppState.PauseReason != 0 || RestrictStateNow() != 0) return 0;
     uint32_t last = 0;
     if (!OsGetLastInputTick(&last)) return 0;
+    // The tick that first sees an input: what is counted after it, a pause takes back.
+    if (last != AppState.AwayInputTick) {
+        AppState.AwayInputTick = last;
+        AppState.AwayInputAt = AppState.ElapsedSeconds;
+    }
     // Differences of tick counts: right across the wrap at 49.7 days.
     const uint32_t idle = static_cast<uint32_t>(OsGetTickCount() - last) / 1000;
     if (idle < static_cast<uint32_t>(AppState.AwaySeconds)) return 0;
-    AppState.AwayInputTick = last;
     EndPeriod(EndAway);
     return 1;
 }

@@ -225,6 +225,7 @@ void StartPeriod() {
         AppState.PendingStartTick = tick;
         SetElapsedSeconds(0);
     }
+    AppState.AwayInputAt = 0;  // an input before the period: all of it was after
     UpdateStatusText(1);
     OsSetTimer(AppState.MainWindow, 0, 1000);
 }

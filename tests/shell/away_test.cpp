@@ -175,6 +175,20 @@ TEST_F(AwayTest, AnExitInThePauseWritesNoSecondEnd) {
     EXPECT_EQ(IniInt("AVERAGE", "EndFt"), StampOf(2024, 5, 3, 9, 5, 3));
 }
 
+// With App=1: the seconds counted after the last input, to whichever program
+// came to the foreground meanwhile, are taken back; each program keeps only
+// what the periods in the log hold.
+TEST_F(AwayTest, TimePerProgramLosesTheIdleMinutesToo) {
+    WriteSettings({"Idle=1", "App=1", "LUsr=0"});
+    ASSERT_EQ(RunScript("clock 2024-05-03 09:00:00\nstart -s\nforeground a.exe\nrun 30\ninput\nrun 20\n"
+                        "foreground b.exe\nrun 40\nrun 60\nforeground c.exe\ninput\nrun 10\nendsession\n"),
+              0)
+        << scriptErr_;
+    EXPECT_EQ(Log(), Readable("3  金\r\n 9:00:00 -  9:00:30   0:00:30  自動 / 離席\r\n"
+                              " 9:02:31 -  9:02:40   0:00:09  復帰 / 自動"));
+    EXPECT_EQ(Readable(ReadFile("app.txt")), Readable("3  金\r\n0:00:30  a.exe\r\n0:00:09  c.exe\r\n"));
+}
+
 struct NoAwayCase {
     const char* name;
     std::vector<std::string> settings;
