@@ -52,6 +52,44 @@ BarScale ScaleHours(const std::vector<int64_t>& seconds, int plotHeight);
 // Heights of shares (per mille) on an axis up to the largest share.
 std::vector<int> ScaleShares(const std::vector<int>& perMille, int plotHeight);
 
+// Pixels of the panel's screen: sizes designed at 96 dots per inch grow with the DPI.
+int ScaleToDpi(int pixelsAt96, int dpi);
+
+// An axis from 0 to top in count equal steps, each tick labelled.
+struct AxisTicks {
+    int64_t step = 1, top = 1;
+    int count = 1;
+};
+// The smallest step of the list (ascending) that reaches most in at most
+// maxSteps steps; never fewer than two steps, so 0 and two more ticks are
+// labelled; the list's last step, as many times as needed, when none reaches.
+AxisTicks ChooseTicks(int64_t most, const std::vector<int64_t>& steps, int maxSteps);
+// The day bars' axis, in seconds: steps of 10 minutes up to whole days.
+AxisTicks HourTicks(int64_t mostSeconds, int maxSteps);
+// The shares' axis, in tenths of a percent: steps of 0.5 % up to 50 %.
+AxisTicks PercentTicks(int mostPerMille, int maxSteps);
+// A tick of the hour axis: "0", "30分", "1時間", "1時間30分".
+std::string HourTickText(int64_t seconds);
+// A day's total above its bar: "H:MM" (negative figures as 0).
+std::string DayTotalText(int64_t seconds);
+// A share: "12.5%".
+std::string PercentText(int perMille);
+
+// Which bars have their value written over them: the tallest first, each
+// label centred over its bar, width wide and one line high, where it meets
+// no label given before, no taller bar and no edge of [0, right); a bar of no
+// height has none.
+std::vector<bool> LabelledBars(const std::vector<int>& heights, int left, int slot, int labelWidth, int right);
+
+// Whether a part of the chart has anything to draw: a figure above 0.
+bool HasUse(const std::vector<int64_t>& values);
+// The lines a part of the chart shows in place of its bars when it has nothing to draw.
+extern const char* const kNoDaysText[2];
+extern const char* const kNoBucketsText[2];
+// What the report pane shows for "現在" while average.txt does not exist (the
+// report is first written at the next statistics day's first start).
+extern const char* const kNoReportText;
+
 // Everything the chart panel shows.
 struct ChartModel {
     DayUse days;
@@ -67,4 +105,14 @@ struct ChartPicture {
     std::vector<std::string> texts;  // Shift-JIS
     std::vector<OsRect> textPlaces;  // left and top used
 };
-ChartPicture DrawChart(const ChartModel& model, int width, int height, uint32_t barColour, uint32_t axisColour);
+// The panel's dots per inch, the cell of its font, and the colour of the grid lines.
+struct ChartMetrics {
+    int dpi = 96;
+    int charWidth = 6;    // a single-byte character; a double-byte one is twice as wide
+    int lineHeight = 12;
+    uint32_t grid = 0xC0C0C0;
+};
+ChartPicture DrawChart(const ChartModel& model, int width, int height, uint32_t barColour, uint32_t axisColour,
+                       const ChartMetrics& metrics = {});
+// A colour part way from one to the other (of 256 parts), for grid lines that stand back.
+uint32_t BlendColour(uint32_t from, uint32_t to, int parts);

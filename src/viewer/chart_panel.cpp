@@ -21,7 +21,11 @@ void Paint(WindowHandle panel) {
     // Bars in the status window's text colour; one that equals its background would hide them.
     const uint32_t ink = AppState.TextColour != AppState.BackgroundColour ? AppState.TextColour
                                                                             : (~AppState.BackgroundColour & 0xFFFFFFu);
-    const ChartPicture picture = DrawChart(g_model, client.right, client.bottom, ink, ink);
+    // Grid lines stand back: a quarter of the way from the background to the ink.
+    ChartMetrics metrics;
+    metrics.lineHeight = 14;  // the 12-pixel control font and its leading
+    metrics.grid = BlendColour(AppState.BackgroundColour, ink, 64);
+    const ChartPicture picture = DrawChart(g_model, client.right, client.bottom, ink, ink, metrics);
     std::vector<OsDrawText> texts;
     for (size_t i = 0; i < picture.texts.size(); ++i)
         texts.push_back({picture.textPlaces[i].left, picture.textPlaces[i].top, picture.texts[i].c_str()});

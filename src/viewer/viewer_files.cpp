@@ -8,6 +8,7 @@
 #include "log/text.h"
 #include "platform/winconst.h"
 #include "settings/settings.h"
+#include "viewer/chart.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -104,6 +105,8 @@ void LoadViewerFile(ViewerSide side, bool noFollow) {
     const std::string file = ViewerFileOf(side, text);
     std::string content;
     if (!file.empty()) ReadWholeFile(file.c_str(), content);
+    // Before the first report (written at the next statistics day's first start) the pane says so; a file there but unreadable is not that.
+    if (side == ReportSide && std::strcmp(text, kCurrent) == 0 && !OsFileExists(file.c_str())) content = kNoReportText;
     OsSetDlgItemText(viewer, f.pane, content.c_str());
     // The running period's line is the log's last: it is what the user looks for.
     // (EM_SCROLL knows no SB_BOTTOM on every system; WM_VSCROLL does.)

@@ -68,8 +68,17 @@ intptr_t ViewerWindowProc(WindowHandle window, uint32_t message, uintptr_t wPara
         case WM_INITDIALOG: OnInitDialog(window); return 0;
         case WM_SIZE: LayoutViewer(Low16(lParam), High16(lParam)); return 0;
         case WM_CLOSE: ClosePopup(window, 0); return 0;
+        case WM_KEYDOWN:
+            // Esc closes as Alt+F4 does; the dialog loop turns an Esc in a control into IDCANCEL below.
+            if (wParam != static_cast<uintptr_t>(VK_ESCAPE)) return OsDefWindowProc(window, message, wParam, lParam);
+            ClosePopup(window, 0);
+            return 0;
         case WM_DESTROY: SaveViewerSettings(); return 0;
         case WM_COMMAND:
+            if ((wParam & 0xFFFF) == IDCANCEL) {
+                ClosePopup(window, 0);
+                return 0;
+            }
             OnCommand(wParam);
             return OsDefWindowProc(window, message, wParam, lParam);
         case WM_LBUTTONDOWN: BeginSplitDrag(); return 0;
