@@ -154,7 +154,15 @@ std::vector<std::string> ReadingWarnings(const std::vector<std::string>& lines) 
             }
             continue;
         }
-        // Of the lines due at one second the highest acts.
+        // Of the lines due at one second the highest acts; a repeat's minute
+        // taken is told once, by the highest line that takes it.
+        std::vector<int64_t> told;
+        const auto once = [&told](int64_t minutes) {
+            for (int64_t t : told)
+                if (t == minutes) return false;
+            told.push_back(minutes);
+            return true;
+        };
         for (size_t i = 0; i < j; ++i) {
             const Read& a = read[i];
             if (!a.ok || Startup(a.line) || !ShareADay(a.days, b.days)) continue;
@@ -170,7 +178,7 @@ std::vector<std::string> ReadingWarnings(const std::vector<std::string>& lines) 
             }
             if (x.timing == EveryMinutes && y.timing == EveryMinutes) {
                 const int64_t both = std::lcm(int64_t{x.minutes}, int64_t{y.minutes});
-                if (both > kMostMinutes) continue;
+                if (both > kMostMinutes || !once(both)) continue;
                 if (both == y.minutes) {
                     add(j, whole);
                     break;
@@ -186,7 +194,7 @@ std::vector<std::string> ReadingWarnings(const std::vector<std::string>& lines) 
                 add(j, whole);
                 break;
             }
-            if (x.timing == PeriodElapsed && y.timing == EveryMinutes && x.minutes % y.minutes == 0) {
+            if (x.timing == PeriodElapsed && y.timing == EveryMinutes && x.minutes % y.minutes == 0 && once(x.minutes)) {
                 char text[200];
                 std::snprintf(text, sizeof text, "%s の回は上の %sと同じ秒なので動きませんぜ。",
                               MinutesText(x.minutes).c_str(), Row(i).c_str());

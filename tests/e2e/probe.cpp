@@ -810,16 +810,27 @@ void PressKey(WORD vk, bool shift) {
     Sleep(30);
 }
 
-// type TEXT [ENTER]: TEXT typed key by key (characters of the keyboard layout), then Enter when asked.
+// A character no key of the layout types (full-width digits, kana), as an input
+// method hands it over: a key event of the character itself.
+void PressCharacter(wchar_t c) {
+    INPUT in[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        in[i].type = INPUT_KEYBOARD;
+        in[i].ki.wScan = c;
+        in[i].ki.dwFlags = KEYEVENTF_UNICODE | (i == 1 ? KEYEVENTF_KEYUP : 0);
+    }
+    SendInput(2, in, sizeof(INPUT));
+    Sleep(30);
+}
+
+// type TEXT [ENTER]: TEXT typed key by key (characters of the keyboard layout by their keys, any
+// other as the character itself), then Enter when asked.
 int CmdType(const std::vector<std::wstring>& rest) {
     int count = 0;
     for (wchar_t c : rest[0]) {
         const SHORT scan = VkKeyScanW(c);
-        if (scan == -1) {
-            Error("no key types %s", ToUtf8(std::wstring(1, c)));
-            return 2;
-        }
-        PressKey(LOBYTE(scan), (HIBYTE(scan) & 1) != 0);
+        if (scan == -1) PressCharacter(c);
+        else PressKey(LOBYTE(scan), (HIBYTE(scan) & 1) != 0);
         ++count;
     }
     if (rest.size() == 2) {

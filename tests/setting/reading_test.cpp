@@ -42,6 +42,8 @@ const WarnCase kWarnCases[] = {
     {"ARepeatAboveTakesTheMinute", {"3\t10\t\t0\tevery", "0\t30\t\t0\tonce"}, {"", kSecond}},
     {"ARepeatThatDoesNotMeet", {"3\t7\t\t0\tevery", "0\t30\t\t0\tonce"}, {"", ""}},
     {"ALineAboveTakesOneRepeat", {"0\t30\t\t0\tonce", "3\t10\t\t0\tevery"}, {"", "0:30 の回は上の 1 行目と同じ秒なので動きませんぜ。"}},
+    {"ARepeatsMinuteTakenByTwoIsToldOnce", {"0\t30\t\t0\ta", "0\t30\t\t0\tb", "3\t1\t\t0\tevery"},
+     {"", kSecond, "0:30 の回は上の 1 行目と同じ秒なので動きませんぜ。"}},
     {"RepeatsOfAMultiple", {"3\t10\t\t0\ta", "3\t20\t\t0\tb"}, {"", kSecond}},
     {"RepeatsMeetingNowAndThen", {"3\t20\t\t0\ta", "3\t30\t\t0\tb"}, {"", "60 分ごとの回は上の 1 行目と同じ秒なので動きませんぜ。"}},
     {"RepeatsNeverMeetingInTenDays", {"3\t9000\t\t0\ta", "3\t9001\t\t0\tb"}, {"", ""}},
