@@ -5,7 +5,9 @@
 # The two programs as the win32 build stripped them, help.html with its pictures in help-images/,
 # the settings file to begin with, and readme.txt (Shift-JIS, CR LF, from readme.src.txt). Stops
 # with the reason, and leaves no OUT_DIR behind, when a program is missing or still carries debug
-# sections, when a picture the help page shows is missing, or when the readme does not convert.
+# sections, when a program passes its size budget or lacks its manifest, version resource or icon,
+# when a picture the help page shows is missing, or when the readme does not convert. Prints each
+# program's size against its budget as a table.
 # The zip is made anew each time, its entries in a fixed order and dated at the last commit (or
 # SOURCE_DATE_EPOCH), so the same files at the same commit give the same zip.
 set -euo pipefail
@@ -16,10 +18,51 @@ BUILD=${1:?usage: $0 WIN32_BUILD_DIR [DIST_SOURCE_DIR] [OUT_DIR]}
 SRC=${2:-$ROOT/dist}
 OUT=${3:-$ROOT/build/dist}
 OBJDUMP=${MINGW_OBJDUMP:-i686-w64-mingw32-objdump}
+WINDRES=${MINGW_WINDRES:-i686-w64-mingw32-windres}
+# Bytes each shipped program may take at most (300 and 350 KB of 1,024 bytes, as Explorer counts).
+declare -A BUDGET=([vellumar.exe]=$((300 * 1024)) [setting.exe]=$((350 * 1024)))
 folder=$OUT/vellumar
 zipfile=$OUT/vellumar-$VERSION.zip
 
 die() { echo "dist: $*" >&2; exit 1; }
+
+# check_resources EXE: the manifest (Common Controls 6, per-monitor DPI, asInvoker), the version
+# resource of this version with its Japanese text block, and icon 101 with its 16, 32 and 48 pixel
+# images, read back from the program's resource directory.
+check_resources() {
+  local rc v=${VERSION//./, }
+  rc=$("$WINDRES" -J coff -O rc -i "$1" 2>&1) || die "$1: its resources cannot be read ($rc)"
+  local manifest
+  manifest=$(awk '/^1 24 /,/^END/' <<<"$rc")
+  [ -n "$manifest" ] || die "$1 carries no manifest"
+  for want in 'Microsoft.Windows.Common-Controls""[^>]*version=""6.0.0.0' 'PerMonitorV2' \
+              '<dpiAware[^>]*>true/pm<' 'level=""asInvoker""'; do
+    grep -q -- "$want" <<<"$manifest" || die "$1: the manifest lacks $want"
+  done
+  local version
+  version=$(awk '/^1 VERSIONINFO/,/^END/' <<<"$rc")
+  grep -q "FILEVERSION $v, 0" <<<"$version" && grep -q 'BLOCK "041103a4"' <<<"$version" &&
+    grep -q "VALUE \"ProductVersion\", \"$VERSION\"" <<<"$version" &&
+    grep -q 'VALUE "FileDescription", L"' <<<"$version" ||
+    die "$1 carries no version resource of $VERSION with a Japanese description"
+  local icon
+  icon=$(awk '/^101 14 /,/^END/' <<<"$rc")
+  for px in '\\020\\020' '\\040\\040' '\\060\\060'; do
+    grep -q "^ *\"$px" <<<"$icon" || die "$1: icon 101 lacks its 16, 32 or 48 pixel image"
+  done
+}
+
+# size_table: each program's bytes against its budget; stops when one passes it.
+size_table() {
+  local f bytes over=
+  printf '%-14s %10s %10s\n' program bytes budget
+  for f in vellumar.exe setting.exe; do
+    bytes=$(stat -c %s "$BUILD/$f")
+    printf '%-14s %10s %10s\n' "$f" "$bytes" "${BUDGET[$f]}"
+    [ "$bytes" -le "${BUDGET[$f]}" ] || over="$over $f"
+  done
+  [ -z "$over" ] || die "over the size budget:$over"
+}
 
 rm -rf "$OUT"
 trap '[ $? -eq 0 ] || rm -rf "$OUT"' EXIT
@@ -33,7 +76,9 @@ for f in vellumar.exe setting.exe; do
   if awk '$2 ~ /^\.debug/ { found = 1 } END { exit !found }' <<<"$sections"; then
     die "$BUILD/$f still carries debug sections; ship the stripped file"
   fi
+  check_resources "$BUILD/$f"
 done
+size_table
 
 images=$(grep -oE 'help-images/[A-Za-z0-9._-]+\.png' "$SRC/help.src.html" | LC_ALL=C sort -u || true)
 missing=

@@ -8,7 +8,7 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok
 
 pkgs=(cmake make g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev libssl-dev
       g++-mingw-w64-i686-posix wine wine32:i386 xvfb xauth
-      fonts-ipafont-gothic imagemagick locales zip)
+      fonts-ipafont-gothic fonts-wine imagemagick locales zip)
 for p in "${pkgs[@]}"; do
   have_pkg "$p" || need+=("$p")
 done
