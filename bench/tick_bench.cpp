@@ -1,4 +1,4 @@
-// Cost of one tick of a running period: without a checkpoint (no file, no heap) and with one (the settings file rewritten).
+// Cost of one tick of a running period: without a checkpoint (no file, no heap) and with one (the settings file rewritten); time per program on and off.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,14 +11,16 @@
 #include "platform/host/host_files.h"
 #include "platform/winconst.h"
 #include "core/app_state.h"
+#include "log/apps.h"
 #include "shell/shell.h"
 
 namespace {
 
 // A settings file as a year of use leaves it: every SETTING key, a few hundred
 // statistics keys in AVERAGE and a short ACTION list.
-std::string YearOfSettings() {
+std::string YearOfSettings(bool apps = false) {
     std::string file = "[SETTING]\r\nVer=30600\r\nwDsp=0\r\nLUsr=1\r\nLKuu=1\r\nLKai=1\r\n";
+    if (apps) file += "App=1\r\n";
     char line[64];
     for (int k = 0; k < 30; ++k) {
         std::snprintf(line, sizeof line, "opt%d=%d\r\n", k, k);
@@ -35,9 +37,10 @@ std::string YearOfSettings() {
 
 // A status window with its text control, the program's state as a running
 // period has it, and the settings file in a folder of its own.
-void Prepare() {
+void Prepare(bool apps = false) {
     ResetAppState();
-    std::filesystem::current_path(UseBenchFolder('K', YearOfSettings()));  // where log.txt goes
+    // App on in a folder of its own: a folder's settings are written once.
+    std::filesystem::current_path(UseBenchFolder(apps ? 'P' : 'K', YearOfSettings(apps)));  // where log.txt goes
     HostSetClock(2024, 5, 3, 10, 5, 3);
     OsRegisterClass({"BENCHMAIN", nullptr, 0, nullptr, nullptr, nullptr});  // refused after the first time
     AppState.MainWindow = OsCreateWindow(0, "BENCHMAIN", "bench", WS_POPUP, 0, 0, 149, 67, nullptr, 0);
@@ -45,6 +48,12 @@ void Prepare() {
     AppState.PeriodNumber = 2;
     AppState.TodayUsedSeconds = 3600;
     AppState.LUsr = 1;
+    if (apps) {
+        SYSTEMTIME now{};
+        OsGetLocalTime(&now);
+        HostSetForeground("chrome.exe");
+        OpenAppDay(now, true);
+    }
 }
 
 void Finish(benchmark::State& state, uint64_t allocations, uint64_t opens) {
@@ -98,5 +107,62 @@ void BM_TickWithCheckpoint(benchmark::State& state) {
     Finish(state, AllocationsSoFar() - allocations, HostFileOpenCalls() - opens);
 }
 BENCHMARK(BM_TickWithCheckpoint);
+
+}  // namespace
+
+namespace {
+
+// App = 1 and the same program in the foreground: a process id asked, a second added.
+void BM_TickWithoutCheckpointAppOn(benchmark::State& state) {
+    Prepare(true);
+    AppState.ElapsedSeconds = 1;
+    OnTick();
+    const uint64_t allocations = AllocationsSoFar(), opens = HostFileOpenCalls();
+    const int lookups = HostProcessNameLookups();
+    for (auto _ : state) {
+        if (AppState.ElapsedSeconds >= 58) AppState.ElapsedSeconds = 1;
+        OnTick();
+    }
+    state.counters["name_lookups_per_tick"] =
+        static_cast<double>(HostProcessNameLookups() - lookups) / static_cast<double>(state.iterations());
+    Finish(state, AllocationsSoFar() - allocations, HostFileOpenCalls() - opens);
+}
+BENCHMARK(BM_TickWithoutCheckpointAppOn);
+
+// The counting alone, App on and off, with the foreground unchanged.
+void BM_CountForegroundSecond(benchmark::State& state) {
+    Prepare(state.range(0) != 0);
+    CountForegroundSecond();
+    const uint64_t allocations = AllocationsSoFar();
+    for (auto _ : state) CountForegroundSecond();
+    const std::vector<AppProgram> counted = AppDayPrograms();
+    state.counters["seconds_counted"] = counted.empty() ? 0.0 : static_cast<double>(counted[0].seconds);
+    state.counters["heap_allocs_per_tick"] =
+        static_cast<double>(AllocationsSoFar() - allocations) / static_cast<double>(state.iterations());
+    OsDestroyWindow(AppState.MainWindow);
+}
+BENCHMARK(BM_CountForegroundSecond)->Arg(0)->Arg(1);
+
+// The foreground process changes at every tick among a day of range(0) programs:
+// the name is asked and found in the day's table each time.
+void BM_CountForegroundChange(benchmark::State& state) {
+    Prepare(true);
+    const int programs = static_cast<int>(state.range(0));
+    char name[32];
+    for (int i = 0; i < programs; ++i) {
+        std::snprintf(name, sizeof name, "p%04d.exe", i);
+        HostSetForeground(name);
+        CountForegroundSecond();
+    }
+    int i = 0;
+    for (auto _ : state) {
+        std::snprintf(name, sizeof name, "p%04d.exe", i);
+        i = (i + 7) % programs;
+        HostSetForeground(name);
+        CountForegroundSecond();
+    }
+    OsDestroyWindow(AppState.MainWindow);
+}
+BENCHMARK(BM_CountForegroundChange)->Arg(2)->Arg(1000);
 
 }  // namespace

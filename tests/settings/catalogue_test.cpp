@@ -33,6 +33,7 @@ TEST(CatalogueTest, ValuesAreCheckedAgainstEachKeysRangeAndSize) {
         {"RWarn", "", true},          {"RWarn", "10,5,1", true}, {"RWarn", "1440", true}, {"RWarn", "1441", false},
         {"RWarn", "0", false},        {"RWarn", "5,", false},   {"RWarn", ",5", false},  {"RWarn", "5 ,1", false},
         {"RWarn", "1,2,3,4,5,6,7,8", true}, {"RWarn", "1,2,3,4,5,6,7,8,9", false}, {"RWarn", "-5", false},
+        {"App", "1", true},           {"App", "0", true},       {"App", "2", false},     {"App", "-1", false},
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -44,6 +45,7 @@ TEST(CatalogueTest, ValuesAreCheckedAgainstEachKeysRangeAndSize) {
     }
     EXPECT_EQ(FindSettingKey("Ver"), nullptr);  // the save writes it itself
     EXPECT_EQ(FindSettingKey("NxtDayFt"), nullptr);  // the program's own bookkeeping is never offered
+    EXPECT_EQ(FindSettingKey("AppDay"), nullptr);
 }
 
 // Comments, unknown keys, a long statistics section and CR-only line ends all stay.

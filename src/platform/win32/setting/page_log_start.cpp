@@ -1,4 +1,4 @@
-// The ログ page (the log's line options with a sample, the day's start) and the 起動と終了 page (END at start-up, pauses, time away, menu entries, starting with Windows).
+// The ログ page (the log's line options with a sample, the day's start) and the 起動と終了 page (END at start-up, pauses, time away, menu entries, starting with Windows, time per program).
 #include <iterator>
 
 #include "platform/win32/setting/setting_ui.h"
@@ -11,7 +11,7 @@ enum : int {
 };
 enum : int {
     kStop = 1301, kEndStn = 1302, kEndScr = 1303, kMLog = 1304, kMStt = 1305, kMEnd = 1306, kMSet = 1307, kMKhn = 1308,
-    kWithWindows = 1309, kIdle = 1310,
+    kWithWindows = 1309, kIdle = 1310, kApp = 1311,
 };
 
 const KeyCheck kLogChecks[] = {
@@ -29,6 +29,7 @@ const KeyCheck kStartChecks[] = {
     {kMEnd, "mEnd", "「終了」を残す", 24, 174, 500},
     {kMSet, "mSet", "「設定」を残す", 24, 198, 500},
     {kMKhn, "mKhn", "「ヘルプ」「バージョン」「インストールフォルダ」「最新版チェック」を残す", 24, 222, 530},
+    {kApp, "App", "前面のプログラムごとの使用時間を app.txt に書く", 12, 370, 500},
 };
 
 void ShowLogSample(HWND page) {
