@@ -19,7 +19,11 @@ struct AppDay {
     bool open = false;       // a day is being counted
     int32_t dayKey = 0;      // its NxtDayFt
     std::string heading;     // its block's heading
+    int32_t openedAt = 0;    // the stamp the heading comes from (AVERAGE AppFt)
     std::vector<AppProgram> programs;
+    // Seconds of a period whose start could not be stored yet: its day is
+    // known once it is, and they go there then.
+    std::vector<AppProgram> held;
     bool dirty = false;      // counted since the last write
     bool loaded = false;     // before is what app.txt holds ahead of today's block
     bool carryOn = false;    // app.txt's last block may be today's, begun by an earlier run
@@ -83,6 +87,20 @@ int32_t LineOf(AppDay& d, const char* name) {
     return static_cast<int32_t>(d.programs.size() - 1);
 }
 
+void AddSeconds(AppDay& d, const char* name, int32_t seconds) {
+    const int32_t i = LineOf(d, name);
+    d.programs[static_cast<size_t>(i)].seconds = SaturatingSum(d.programs[static_cast<size_t>(i)].seconds, seconds);
+}
+
+// The held seconds into the day now known.
+void TakeHeld(AppDay& d) {
+    if (d.held.empty()) return;
+    for (const AppProgram& p : d.held) AddSeconds(d, p.name, p.seconds);
+    d.held.clear();
+    d.dirty = true;
+    d.lastKnown = false;  // the foreground's line is found again
+}
+
 void ClearDay(AppDay& d) {
     d.programs.clear();
     d.dirty = false;
@@ -117,10 +135,7 @@ bool Load(AppDay& d) {
     std::vector<AppProgram> programs;
     if (d.carryOn && SplitLastAppBlock(text, &before, &heading, &programs) && heading == d.heading) {
         d.before = before;
-        for (const AppProgram& p : programs) {
-            const int32_t i = LineOf(d, p.name);
-            d.programs[i].seconds = SaturatingSum(d.programs[i].seconds, p.seconds);
-        }
+        for (const AppProgram& p : programs) AddSeconds(d, p.name, p.seconds);
     }
     d.carryOn = false;
     d.loaded = true;
@@ -130,9 +145,12 @@ bool Load(AppDay& d) {
 std::string Compose(const AppDay& d) {
     std::string text = d.before;
     if (d.programs.empty()) return text;
-    // Blocks stand apart by an empty line.
-    if (!text.empty() && text.back() != '\n') text += "\r\n";
-    if (!text.empty()) text += "\r\n";
+    // Blocks stand apart by one empty line.
+    const auto endsWith = [&text](const char* tail) {
+        const size_t n = std::strlen(tail);
+        return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
+    };
+    if (!text.empty() && !endsWith("\n\r\n") && !endsWith("\n\n")) text += endsWith("\n") ? "\r\n" : "\r\n\r\n";
     return text + FormatAppBlock(d.heading, d.programs);
 }
 
@@ -224,8 +242,16 @@ void OpenAppDay(const SYSTEMTIME& now, bool newDay) {
         return;
     }
     const int32_t next = ReadSettingInt(AVERAGE, key::NxtDayFt, 0);
-    // This day is counted already: a resume, or a start tried again.
-    if (d.open && d.dayKey == next) return;
+    // This day is counted already: a resume, or a start tried again after its
+    // commit failed, whose keys of the day went with it and are stored now.
+    if (d.open && d.dayKey == next) {
+        if (ReadSettingInt(AVERAGE, key::AppDay, 0) != next || ReadSettingInt(AVERAGE, key::AppFt, 0) != d.openedAt) {
+            WriteSettingInt(AVERAGE, key::AppDay, next);
+            WriteSettingInt(AVERAGE, key::AppFt, d.openedAt);
+        }
+        TakeHeld(d);
+        return;
+    }
     // What the last day counted goes in first, so that it lands in its month's archive.
     if (d.open && d.dirty) WriteAppFile();
     const std::string previous = d.open && d.loaded ? Compose(d) : std::string();
@@ -238,20 +264,24 @@ void OpenAppDay(const SYSTEMTIME& now, bool newDay) {
     if (!newDay && next != 0 && ReadSettingInt(AVERAGE, key::AppDay, 0) == next) {
         // Begun by an earlier run of this day: its heading, and its block in app.txt.
         SYSTEMTIME opened{};
-        FromSecondStamp(ReadSettingInt(AVERAGE, key::AppFt, 0), &opened);
+        d.openedAt = ReadSettingInt(AVERAGE, key::AppFt, 0);
+        FromSecondStamp(d.openedAt, &opened);
         d.heading = HeadingOf(opened);
         d.carryOn = true;
+        TakeHeld(d);
         return;
     }
     d.heading = HeadingOf(now);
+    d.openedAt = ToSecondStamp(now);
     WriteSettingInt(AVERAGE, key::AppDay, next);
-    WriteSettingInt(AVERAGE, key::AppFt, ToSecondStamp(now));
+    WriteSettingInt(AVERAGE, key::AppFt, d.openedAt);
     // Within one run the earlier days are known; a month's archive owed by this
     // start takes them away, and app.txt is read afresh before the next write.
     if (keep && !newDay) {
         d.before = previous;
         d.loaded = true;
     }
+    TakeHeld(d);
 }
 
 void CountForegroundSecond() {
@@ -274,6 +304,20 @@ void CountForegroundSecond() {
     }
     if (AppState.AwaySeconds > 0) KeepRecent(d);
     if (d.current < 0) return;
+    if (AppState.StartPending) {
+        // The period's day is not known until its start is stored.
+        for (AppProgram& p : d.held)
+            if (std::strcmp(p.name, d.currentName) == 0) {
+                if (p.seconds < INT32_MAX) ++p.seconds;
+                return;
+            }
+        if (d.held.size() >= kAppProgramsMost) return;
+        AppProgram p{};
+        std::memcpy(p.name, d.currentName, sizeof p.name);
+        p.seconds = 1;
+        d.held.push_back(p);
+        return;
+    }
     AppProgram& line = d.programs[static_cast<size_t>(d.current)];
     if (line.seconds < INT32_MAX) ++line.seconds;
     d.dirty = true;

@@ -123,6 +123,62 @@ TEST_F(AppTimeTest, ProgramsCountedAcrossACheckpointAndACutGoOnAfterTheRestart) 
     EXPECT_EQ(Readable(ReadFile("app.txt")), Readable("3  金\r\n0:01:30  a.exe\r\n0:01:29  b.exe\r\n"));
 }
 
+// The new day begins at a resume while another program holds the settings
+// file: the period runs all the same and goes into the file when it can; the
+// day's block is still the one a later start of that day goes on with.
+TEST_F(AppTimeTest, ADayWhoseStartWasStoredLateKeepsOneBlock) {
+    WriteSettings({"App=1", "EndStn=1"});
+    HostSetClock(2024, 5, 3, 22, 0, 0);
+    HostSetForeground("a.exe");
+    ASSERT_TRUE(HostStartProgram("-s"));
+    HostRunSeconds(60);
+    HostSendToMain(WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
+    HostOffSeconds(12 * 3600);
+    ASSERT_TRUE(HostHoldFile("V:\\vellumar.ini"));
+    HostSendToMain(WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);  // owed: the file is held
+    HostReleaseFile("V:\\vellumar.ini");
+    HostRunSeconds(180);
+    HostKillProgram();
+    ASSERT_EQ(IniValue("AVERAGE", "AppDay"), IniValue("AVERAGE", "NxtDayFt"));
+    HostSetForeground("b.exe");
+    ASSERT_TRUE(HostStartProgram("-s"));
+    HostRunSeconds(60);
+    HostSendToMain(WM_ENDSESSION, 1, 0);
+    EXPECT_EQ(Readable(ReadFile("app.txt")), Readable("3  金\r\n0:01:00  a.exe\r\n"
+                                                      "\r\n"
+                                                      "4  土\r\n0:02:59  a.exe\r\n0:01:00  b.exe\r\n"));
+}
+
+// The same when the file could be read at the resume but nothing could be written.
+TEST_F(AppTimeTest, ADayWhoseStartCouldNotBeCommittedKeepsOneBlock) {
+    WriteSettings({"App=1", "EndStn=1"});
+    HostSetClock(2024, 5, 3, 22, 0, 0);
+    HostSetForeground("a.exe");
+    ASSERT_TRUE(HostStartProgram("-s"));
+    HostRunSeconds(60);
+    HostSendToMain(WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
+    HostOffSeconds(12 * 3600);
+    HostFailWrite(1, true);  // every write fails: the start's commit too
+    HostSendToMain(WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
+    HostResetFileFaults();
+    HostRunSeconds(180);
+    HostKillProgram();
+    ASSERT_EQ(IniValue("AVERAGE", "AppDay"), IniValue("AVERAGE", "NxtDayFt"));
+    HostSetForeground("b.exe");
+    ASSERT_TRUE(HostStartProgram("-s"));
+    HostRunSeconds(60);
+    HostSendToMain(WM_ENDSESSION, 1, 0);
+    std::string before, heading;
+    std::vector<AppProgram> programs;
+    ASSERT_TRUE(SplitLastAppBlock(ReadFile("app.txt"), &before, &heading, &programs));
+    EXPECT_EQ(Readable(before), Readable("3  金\r\n0:01:00  a.exe\r\n\r\n"));
+    EXPECT_EQ(Readable(heading), Readable("4  土"));
+    ASSERT_EQ(programs.size(), 2u);
+    EXPECT_STREQ(programs[0].name, "a.exe");
+    EXPECT_GE(programs[0].seconds, 119);
+    EXPECT_EQ(programs[1].seconds, 60);
+}
+
 TEST_F(AppTimeTest, EachStatisticsDayHasABlockOfItsOwnAndAPeriodStaysWithTheDayItBegan) {
     // The day begins at 5:00: a period from 4:00 on the 4th still belongs to the 3rd.
     WriteSettings({"App=1", "DatTim=300"});
