@@ -302,7 +302,8 @@ void CountForegroundSecond() {
         d.lastKnown = true;
         d.current = d.currentName[0] != '\0' ? LineOf(d, d.currentName) : -1;
     }
-    if (AppState.AwaySeconds > 0) KeepRecent(d);
+    // Held seconds have no line of the day yet: none is taken back from it for them.
+    if (AppState.AwaySeconds > 0 && !AppState.StartPending) KeepRecent(d);
     if (d.current < 0) return;
     if (AppState.StartPending) {
         // The period's day is not known until its start is stored.
