@@ -20,7 +20,8 @@ struct PreviewItem {
 // read gives them) that would fall due in a period beginning at start and
 // running for the given days, in order. firstOfDay: the period is the day's
 // first; todayUsed: seconds of use before it that day. A restriction ends the
-// preview with its forced end: after it nothing else of the list acts.
+// preview with its forced end: after it nothing else of the list acts. At most
+// 1,000 items: a line of every minute would give ten thousand in a week.
 std::vector<PreviewItem> PreviewSchedule(const char* section, size_t length, const SYSTEMTIME& start, bool firstOfDay,
                                          int32_t todayUsed, int days);
 // As above, planned as the program plans it with SETTING RWarn's minutes

@@ -105,6 +105,21 @@ TEST(RepeatListTest, ATieGoesToTheLineHigherInTheSection) {
     for (const PreviewItem& i : items) EXPECT_NE(i.param, "at ten");
 }
 
+// A line of every minute would fill the week's preview with ten thousand rows:
+// it stops at a thousand, each a minute after the one before.
+TEST(RepeatListTest, ThePreviewOfEveryMinuteStopsAtAThousandRows) {
+    HostSetClock(2024, 5, 3, 9, 0, 0);
+    const std::string s = Section({"3\t1\t\t0\tx"});
+    const std::vector<PreviewItem> items = PreviewSchedule(s.data(), s.size(), HostClock(), true, 0, 7);
+    ASSERT_EQ(items.size(), 1000u);
+    EXPECT_EQ(items.front().when.wMinute, 0);
+    EXPECT_EQ(items.front().when.wSecond, 59);
+    // The 1000th: 16 hours and 40 minutes in, at 01:39:59 of the next day.
+    EXPECT_EQ(items.back().when.wDay, 4);
+    EXPECT_EQ(items.back().when.wHour, 1);
+    EXPECT_EQ(items.back().when.wMinute, 39);
+}
+
 class RepeatRunTest : public DesktopTest {
 protected:
     std::vector<std::string> Said() const {
