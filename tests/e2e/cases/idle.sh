@@ -1,7 +1,7 @@
-# Wine cases of time away from the keyboard (Idle): the pause after a minute without input, and the resume by a key.
+# Wine cases of time away from the keyboard (Idle): the pause after a minute without input, the resume by a key, and setting.exe's field.
 # shellcheck shell=bash
 
-ALL_CASES+=(idle_away)
+ALL_CASES+=(idle_away idle_setting)
 
 # idle_wait_log PATTERN SECONDS: polls log.txt until its last line matches PATTERN (an extended regex).
 idle_wait_log() {
@@ -44,4 +44,33 @@ case_idle_away() {
   probe post "$hwnd" 0x0016 1 0 >/dev/null  # WM_ENDSESSION: the resumed period ends
   idle_wait_log '  復帰 / 自動$' 15 || return 1
   kill_program "$LAST_PID"
+}
+
+# setting.exe's 起動と終了 page: a stored Idle the program reads as off (300) shows an empty field and
+# stays as it is while the field is left empty; 241 is refused with its reason and nothing is
+# written; 15 is saved, and the rest of the file stays.
+case_idle_setting() {
+  write_ini '[SETTING]' 'Ver=30600' 'Idle=300' 'LUsr=0'
+  local before shown
+  before=$(md5sum <"$DIR/vellumar.ini")
+  start_setting
+  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  local main_window=$WINDOW
+  show_tab 2 || return 1
+  shown=$(field 4 "$(probe text "$SETTING_TITLE" 1310)")
+  [ -z "$shown" ] || { fail "Idle=300 shows as \"$shown\""; return 1; }
+  probe post "$SETTING_TITLE" 0x0111 12 0 >>"$LOG"   # 適用 with the field left empty
+  sleep 2
+  [ "$(md5sum <"$DIR/vellumar.ini")" = "$before" ] || { fail "an empty field rewrote Idle=300"; return 1; }
+  probe settext "$SETTING_TITLE" 1310 241 >>"$LOG" || { fail "no Idle field"; return 1; }
+  probe post "$SETTING_TITLE" 0x0111 12 0 >>"$LOG"
+  expect_msgbox "$CAPTION" '離席とみなす分は 1 から 240 で書くか、空にしてくだせぇ。' "$SETTING_PID" || return 1
+  press_ok "$CAPTION"
+  [ "$(md5sum <"$DIR/vellumar.ini")" = "$before" ] || { fail "the refused value was written"; return 1; }
+  probe settext "$SETTING_TITLE" 1310 15 >>"$LOG"
+  shot_window start "$main_window"
+  probe press "$SETTING_TITLE" 1 5 >>"$LOG"           # OK
+  expect_exit "$SETTING_PID" 20 || return 1
+  expect_ini SETTING Idle 15 || return 1
+  expect_ini SETTING LUsr 0 || return 1
 }
