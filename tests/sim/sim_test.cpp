@@ -211,6 +211,44 @@ TEST_F(SimTest, InputAndIdleReplayTimeAwayFromTheKeyboard) {
     EXPECT_NE(o.find("2024-05-03 09:06:49 show idle 1\n"), std::string::npos) << o;
 }
 
+// Idle=2: two checkpoints after the last input are overtaken by the end at it,
+// and a cut in the pause adds nothing at the next start.
+TEST_F(SimTest, IdleAcrossACheckpointEndsAtTheInputAndACutAddsNothing) {
+    WriteSettings({"Idle=2", "LUsr=0"});
+    EXPECT_EQ(Run("clock 2024-05-03 09:05:03\nstart -s\nrun 30\ninput\nrun 0:03:00\nkill\n"
+                  "clock 2024-05-03 09:30:00\ninput\nstart -s\nrun 5\nendsession\n"),
+              0)
+        << err_.str();
+    EXPECT_EQ(HostToUtf8(ReadFile("log.txt")),
+              "3  金\r\n"
+              " 9:05:03 -  9:05:33   0:00:30  自動 / 離席\r\n"
+              " 9:30:00 -  9:30:05   0:00:05");
+}
+
+// Idle=10 from 23:55 on the 3rd: the period ends then, in its day, whose summary
+// holds its five minutes; the input at 0:30 begins the 4th.
+TEST_F(SimTest, IdleAcrossTheDayBoundaryStaysInTheDayOfTheInput) {
+    WriteSettings({"Idle=10", "LUsr=0", "LKai=0", "LKuu=0"});
+    EXPECT_EQ(Run("clock 2024-05-03 23:50:03\nstart -s\nrun 0:05:00\ninput\nrun 0:35:00\ninput\nrun 10\nendsession\n"),
+              0)
+        << err_.str();
+    EXPECT_EQ(HostToUtf8(ReadFile("log.txt")),
+              "3  金\r\n"
+              "23:50:03 - 23:55:03   0:05:00  自動 / 離席  1  /  0:05:00\r\n"
+              "4  土\r\n"
+              " 0:30:04 -  0:30:13   0:00:09  復帰 / 自動");
+}
+
+// A one-minute limit in force: the idle minute passes without a pause, and the
+// forced end ends the period as the limit's.
+TEST_F(SimTest, IdleDuringARestrictionDoesNotPause) {
+    WriteSettings({"Idle=1", "LUsr=0", "[ACTION]", "0\t1\t\t10\t"});
+    EXPECT_EQ(Run("clock 2024-05-03 09:05:03\nstart -s\nrun 50\ninput\nrun 0:01:30\nshow\n"), 0) << err_.str();
+    const std::string log = HostToUtf8(ReadFile("log.txt"));
+    EXPECT_EQ(log.find("離席"), std::string::npos) << log;
+    EXPECT_NE(log.find("自動 / 制限"), std::string::npos) << log;
+}
+
 TEST_F(SimTest, InputTakesNoArguments) {
     WriteSettings({});
     EXPECT_EQ(Run("clock 2024-05-03 09:05:03\nstart -s\ninput now\n"), 2);
