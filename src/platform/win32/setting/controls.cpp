@@ -6,7 +6,14 @@
 
 SettingUi Ui;
 
+int Px(int pixels) { return MulDiv(pixels, Ui.dpi, 96); }
+
 HWND AddControl(HWND parent, const char* cls, const char* text, DWORD style, int id, int x, int y, int w, int h) {
+    // The pages are laid out at 96 dots per inch; the dialog font follows the screen's on its own.
+    x = Px(x);
+    y = Px(y);
+    w = Px(w);
+    h = Px(h);
     DWORD ex = 0;
     if (std::strcmp(cls, "EDIT") == 0 || std::strcmp(cls, "LISTBOX") == 0) ex = WS_EX_CLIENTEDGE;
     HWND c = CreateWindowExA(ex, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
@@ -58,7 +65,7 @@ void SetListColumns(HWND list, const std::vector<int>& pixels) {
     ReleaseDC(list, dc);
     const int average = size.cx > 0 ? (size.cx / 26 + 1) / 2 : 6;
     std::vector<INT> stops;
-    for (int px : pixels) stops.push_back(px * 4 / average);
+    for (int px : pixels) stops.push_back(Px(px) * 4 / average);
     SendMessageA(list, LB_SETTABSTOPS, static_cast<WPARAM>(stops.size()), reinterpret_cast<LPARAM>(stops.data()));
 }
 
@@ -165,7 +172,7 @@ void StoreKeyChecks(HWND page, const KeyCheck* checks, size_t count) {
 
 HFONT FormFont(const char* face, const char* height, const char* weight, const char* italic) {
     LOGFONTA lf{};
-    lf.lfHeight = FormInt(Ui.form, height);
+    lf.lfHeight = Px(FormInt(Ui.form, height));  // as the programs scale their fonts
     lf.lfWeight = FormInt(Ui.form, weight);
     lf.lfItalic = static_cast<BYTE>(FormInt(Ui.form, italic) & 0xFF);
     lf.lfCharSet = SHIFTJIS_CHARSET;
@@ -174,4 +181,47 @@ HFONT FormFont(const char* face, const char* height, const char* weight, const c
     const size_t n = name.size() < sizeof lf.lfFaceName - 1 ? name.size() : sizeof lf.lfFaceName - 1;
     std::memcpy(lf.lfFaceName, name.data(), n);
     return CreateFontIndirectA(&lf);
+}
+
+namespace {
+
+struct Rescale {
+    int from, to;
+    HFONT font;
+};
+
+BOOL CALLBACK RescaleChild(HWND c, LPARAM context) {
+    const Rescale& r = *reinterpret_cast<const Rescale*>(context);
+    // A combo box lays out its own edit field.
+    char parentClass[16] = "";
+    GetClassNameA(GetParent(c), parentClass, sizeof parentClass);
+    if (lstrcmpiA(parentClass, "ComboBox") == 0) return TRUE;
+    RECT rect;
+    GetWindowRect(c, &rect);
+    MapWindowPoints(nullptr, GetParent(c), reinterpret_cast<POINT*>(&rect), 2);
+    SetWindowPos(c, nullptr, MulDiv(rect.left, r.to, r.from), MulDiv(rect.top, r.to, r.from),
+                 MulDiv(rect.right - rect.left, r.to, r.from), MulDiv(rect.bottom - rect.top, r.to, r.from),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (r.font != nullptr) SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(r.font), TRUE);
+    return TRUE;
+}
+
+}  // namespace
+
+void RescaleForDpi(HWND main, int dpi, const RECT& suggested) {
+    if (dpi <= 0 || dpi == Ui.dpi) return;
+    // The dialog's font made again at the new scale; the old one stays, the
+    // pages' samples were made from the form and are made again when shown.
+    LOGFONTA lf{};
+    HFONT font = nullptr;
+    if (Ui.font != nullptr && GetObjectA(Ui.font, sizeof lf, &lf) == sizeof lf) {
+        lf.lfHeight = MulDiv(lf.lfHeight, dpi, Ui.dpi);
+        font = CreateFontIndirectA(&lf);
+    }
+    Rescale r{Ui.dpi, dpi, font};
+    Ui.dpi = dpi;
+    if (font != nullptr) Ui.font = font;
+    SetWindowPos(main, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    EnumChildWindows(main, RescaleChild, reinterpret_cast<LPARAM>(&r));
 }

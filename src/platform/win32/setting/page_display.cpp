@@ -3,13 +3,17 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 
+#include "log/status_text.h"
 #include "log/text.h"
+#include "setting/place_check.h"
 #include "setting/words.h"
 #include "settings/catalogue.h"
+#include "settings/display.h"
 #include "settings/settings.h"
 
 namespace {
@@ -17,8 +21,12 @@ namespace {
 enum : int {
     kLayout = 1101, kSample = 1102, kWidth = 1103, kHeight = 1104, kX = 1105, kY = 1106, kTop = 1107, kMove = 1108,
     kInv = 1109, kTray = 1110, kFontText = 1111, kFontButton = 1112, kViewerFontText = 1113, kViewerFontButton = 1114,
-    kTextSwatch = 1115, kTextButton = 1116, kBackSwatch = 1117, kBackButton = 1118,
+    kTextSwatch = 1115, kTextButton = 1116, kBackSwatch = 1117, kBackButton = 1118, kSampleSize = 1190,
 };
+
+// The room the sample has on the page, right of the size and place fields (pixels at 96 DPI).
+constexpr int kSampleX = 340, kSampleY = 34, kSampleRoomW = 228, kSampleRoomH = 136;
+HFONT sampleFont;
 
 const KeyCheck kChecks[] = {
     {kTop, "wTop", "いつも手前に表示する", 12, 176, 250},
@@ -31,12 +39,40 @@ const std::vector<std::string> kLayouts = {
     "8: 文字を出さない",
 };
 
+int ShownLayout(HWND page) {
+    const int layout = ComboIndex(page, kLayout);
+    return layout >= 0 ? layout : FormInt(Ui.form, "wDsp");
+}
+
+// The sample is the status window as it will start: the size typed, grown to
+// hold the layout's text in the sample's font, at this screen's scale; what
+// the page has no room for is cut, and the label says so.
+void SizeSample(HWND page) {
+    int w = Px(std::max(1, TextToInt(ItemText(page, kWidth).c_str())));
+    int h = Px(std::max(1, TextToInt(ItemText(page, kHeight).c_str())));
+    OsFontCell cell{};
+    if (sampleFont != nullptr && OsGetFontCell(reinterpret_cast<FontHandle>(sampleFont), &cell)) {
+        const StatusExtent need = StatusTextExtent(ShownLayout(page), cell.charWidth, cell.lineHeight);
+        if (need.width > 0) {
+            w = NeededWindowSide(w, need.width);
+            h = NeededWindowSide(h, need.height);
+        }
+    }
+    const int shownW = std::min(w, Px(kSampleRoomW)), shownH = std::min(h, Px(kSampleRoomH));
+    // The border lies outside: the inside is the window's own client area.
+    SetWindowPos(GetDlgItem(page, kSample), nullptr, 0, 0, shownW + 2, shownH + 2,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    char label[96];
+    std::snprintf(label, sizeof label, "見本 (%d × %d%s):", MulDiv(w, 96, Ui.dpi), MulDiv(h, 96, Ui.dpi),
+                  shownW < w || shownH < h ? "、一部" : "");
+    SetItemText(page, kSampleSize, label);
+}
+
 void ShowSample(HWND page) {
     SYSTEMTIME now;
     OsGetLocalTime(&now);
-    int layout = ComboIndex(page, kLayout);
-    if (layout < 0) layout = FormInt(Ui.form, "wDsp");
-    SetItemText(page, kSample, StatusSample(layout, now));
+    SetItemText(page, kSample, StatusSample(ShownLayout(page), now));
+    SizeSample(page);
 }
 
 std::string FontWords(const char* face, const char* height, const char* weight, const char* italic) {
@@ -48,13 +84,13 @@ std::string FontWords(const char* face, const char* height, const char* weight, 
 }
 
 void ShowFonts(HWND page) {
-    static HFONT sampleFont;
     HFONT font = FormFont("fNam", "fHit", "fWit", "fItl");
     SendDlgItemMessageA(page, kSample, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     if (sampleFont != nullptr) DeleteObject(sampleFont);
     sampleFont = font;
     SetItemText(page, kFontText, FontWords("fNam", "fHit", "fWit", "fItl"));
     SetItemText(page, kViewerFontText, FontWords("LfNam", "LfHit", "LfWit", "LfItl"));
+    SizeSample(page);
 }
 
 void PickFont(HWND page, const char* face, const char* height, const char* weight, const char* italic) {
@@ -99,8 +135,9 @@ void PickColour(HWND page, const char* key, int swatch) {
 void Create(HWND page) {
     AddLabel(page, "表示の形:", 12, 12, 90);
     AddCombo(page, kLayout, 110, 10, 220, kLayouts);
-    AddLabel(page, "見本:", 340, 12, 60);
-    AddControl(page, "STATIC", "", SS_LEFT | WS_BORDER, kSample, 340, 34, 228, 110);
+    AddLabel(page, "見本:", kSampleX, 12, kSampleRoomW, 18, kSampleSize);
+    // No wrapping: the window, grown to its text, never wraps a line either; a cut sample shows its part.
+    AddControl(page, "STATIC", "", SS_LEFTNOWORDWRAP | WS_BORDER, kSample, kSampleX, kSampleY, kSampleRoomW, kSampleRoomH);
     AddLabel(page, "幅:", 12, 44, 90);
     AddEdit(page, kWidth, 110, 42, 60, 22, ES_NUMBER);
     AddLabel(page, "高さ:", 190, 44, 50);
@@ -163,6 +200,10 @@ bool Store(HWND page, std::string* why) {
     SetFormChoice(&Ui.form, "wDsp", ComboIndex(page, kLayout), 9, 8);
     if (!Take("wW", "幅", ItemText(page, kWidth), why) || !Take("wH", "高さ", ItemText(page, kHeight), why)) return false;
     if (!Take("wX", "横の位置", ItemText(page, kX), why) || !Take("wY", "縦の位置", ItemText(page, kY), why)) return false;
+    // A place no screen shows is kept (the screen may come back), but said.
+    const std::string warning = OffScreenWarning(FormValue(Ui.form, "wX"), FormValue(Ui.form, "wY"),
+                                                 Px(FormInt(Ui.form, "wW")), Px(FormInt(Ui.form, "wH")));
+    if (!warning.empty()) SayInfo(Ui.main, warning);
     StoreKeyChecks(page, kChecks, std::size(kChecks));
     SetFormChoice(&Ui.form, "wInv", ComboIndex(page, kInv), 3, 2);
     SetFormChoice(&Ui.form, "wTsk", ComboIndex(page, kTray), 4, 1);
@@ -173,6 +214,10 @@ void Command(HWND page, int id, int code) {
     switch (id) {
         case kLayout:
             if (code == CBN_SELCHANGE) ShowSample(page);
+            break;
+        case kWidth:
+        case kHeight:
+            if (code == EN_CHANGE) SizeSample(page);
             break;
         case kFontButton: PickFont(page, "fNam", "fHit", "fWit", "fItl"); break;
         case kViewerFontButton: PickFont(page, "LfNam", "LfHit", "LfWit", "LfItl"); break;

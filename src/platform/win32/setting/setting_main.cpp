@@ -65,7 +65,7 @@ void ShowPage(int index) {
 }
 
 void MakePages(HWND main) {
-    RECT area{8, 8, kWidth - 8, kHeight - 56};
+    RECT area{Px(8), Px(8), Px(kWidth - 8), Px(kHeight - 56)};
     Ui.tabs = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, area.left,
                               area.top, area.right - area.left, area.bottom - area.top, main,
                               reinterpret_cast<HMENU>(kTabsId), Ui.instance, nullptr);
@@ -128,7 +128,8 @@ bool VellumarRunning() {
 
 void OnInit(HWND main) {
     Ui.main = main;
-    RECT r{0, 0, kWidth, kHeight};
+    Ui.dpi = OsWindowDpi(reinterpret_cast<WindowHandle>(main));
+    RECT r{0, 0, Px(kWidth), Px(kHeight)};
     AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(main, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongA(main, GWL_EXSTYLE)));
     SetWindowPos(main, nullptr, 40, 40, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
@@ -177,6 +178,9 @@ INT_PTR CALLBACK MainProc(HWND main, UINT message, WPARAM wParam, LPARAM lParam)
                 case IDCANCEL: DestroyWindow(main); return TRUE;
                 default: return FALSE;
             }
+        case WM_DPICHANGED:
+            RescaleForDpi(main, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return TRUE;
         case WM_DESTROY: PostQuitMessage(0); return TRUE;
         default: return FALSE;
     }

@@ -14,6 +14,7 @@ struct SettingUi {
     HWND main = nullptr;
     HWND tabs = nullptr;
     HFONT font = nullptr;
+    int dpi = 96;                // the main window's dots per inch: every size in code is scaled to it
     SettingsForm form;
     std::string folder;          // the program folder, ending in a backslash
     bool startWithWindows = false;  // the shortcut as found at the start or the last save
@@ -58,6 +59,11 @@ bool StartupShortcutExists();
 bool SetStartupShortcut(bool present, std::string* why);
 
 // ---- controls ---------------------------------------------------------------
+// Pixels at 96 dots per inch, as the pages are laid out, at the window's dots per inch.
+int Px(int pixels);
+// Every control and the window itself grow by the ratio of the new dots per
+// inch to the old (WM_DPICHANGED), the window into the rectangle suggested.
+void RescaleForDpi(HWND main, int dpi, const RECT& suggested);
 HWND AddControl(HWND parent, const char* cls, const char* text, DWORD style, int id, int x, int y, int w, int h);
 HWND AddLabel(HWND parent, const char* text, int x, int y, int w, int h = 18, int id = -1);
 HWND AddEdit(HWND parent, int id, int x, int y, int w, int h = 22, DWORD extra = 0);
