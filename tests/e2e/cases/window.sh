@@ -1,7 +1,8 @@
 # Wine cases of the status window's size, place and scale: every layout whole at the shipped size, a place off the screen, 144 DPI for both programs.
 # shellcheck shell=bash
 
-ALL_CASES+=(window_fit_layouts window_off_screen window_see_through_colours window_dpi144 window_setting_dpi)
+ALL_CASES+=(window_fit_layouts window_off_screen window_see_through_colours window_dpi144 window_setting_dpi
+            window_setting_place_warning)
 
 # window_bytes_of TEXT: the longest line of a status text (as the probe escapes it) in Shift-JIS bytes.
 window_bytes_of() {
@@ -172,4 +173,16 @@ window_setting_pages() {
   WINDOW_SETTING_W=$((r - l))
   probe press "$SETTING_TITLE" 2 5 >>"$LOG"
   expect_exit "$SETTING_PID" 20 || return 1
+}
+
+# setting.exe saves a place no screen shows, and says so; the place stays in the file as given.
+case_window_setting_place_warning() {
+  write_ini '[SETTING]' 'Ver=30600' 'wDsp=3' 'wX=5000' 'wY=100'
+  start_setting
+  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  press_ok "$SETTING_TITLE" || return 1
+  expect_msgbox "$CAPTION" '横 5000・縦 100 の位置は、いまの画面のどれにも入ってませんぜ。\r\nVellumar は起動のとき、一番近い画面の中に出しやす (設定の値はそのまま残しやす)。' "$SETTING_PID" || return 1
+  press_ok "$CAPTION" || return 1
+  expect_exit "$SETTING_PID" 20 || return 1
+  expect_ini SETTING wX 5000
 }
