@@ -59,4 +59,20 @@ case_apps_foreground() {
     return 1
   fi
 }
-ALL_CASES+=(apps_foreground)
+
+# setting.exe: the box 前面のプログラムごとの使用時間 on 起動と終了 stores App=1, and off again App=0.
+case_apps_setting() {
+  write_ini '[SETTING]' 'Ver=30600'
+  local turn
+  for turn in 1 0; do
+    start_setting
+    wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+    show_tab 2 || return 1
+    probe click "$SETTING_TITLE" 1311 >>"$LOG" || { fail "no App box"; return 1; }
+    [ "$turn" = 1 ] && shot_window start "$WINDOW"
+    probe press "$SETTING_TITLE" 1 5 >>"$LOG"
+    expect_exit "$SETTING_PID" 20 || return 1
+    expect_ini SETTING App "$turn" || return 1
+  done
+}
+ALL_CASES+=(apps_foreground apps_setting)
