@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "actions/action_line.h"
 #include "actions/schedule.h"
@@ -29,6 +30,8 @@ constexpr size_t kMinutesMost = 12;
 struct LineEdit {
     std::string* line;
     ActionLine parsed;
+    bool filling = false;              // the dialog puts the line's own texts in
+    std::map<int, std::string> kept;   // each field's text as last taken
 };
 
 int Timing(HWND d) {
@@ -56,13 +59,20 @@ void LimitField(HWND d, int id) {
 }
 
 // Typing stops at the field's limit in bytes, also where the control counts
-// characters: a text past it is cut at its last whole character.
-void KeepWithinLimit(HWND d, int id) {
+// characters: what was typed past it is taken back. A text the line already
+// held is never cut; one too long is refused with its reason at OK.
+void KeepWithinLimit(HWND d, LineEdit* e, int id) {
     const std::string text = ItemText(d, id);
-    const size_t most = FieldMost(d, id);
-    if (text.size() <= most) return;
-    SetItemText(d, id, text.substr(0, CutAtCharacter(text, most)));
-    SendDlgItemMessageA(d, id, EM_SETSEL, static_cast<WPARAM>(most), static_cast<LPARAM>(most));
+    std::string& kept = e->kept[id];
+    // Only typing is stopped: a text the dialog or a helper puts in is taken as it is.
+    const bool typed = !e->filling && GetFocus() == GetDlgItem(d, id);
+    if (!typed || text.size() <= FieldMost(d, id) || text.size() <= kept.size()) {
+        kept = text;
+        return;
+    }
+    const std::string before = kept;  // the set text comes back through here
+    SetItemText(d, id, before);
+    SendDlgItemMessageA(d, id, EM_SETSEL, 0x7FFF, 0x7FFF);  // the caret at the end
     MessageBeep(MB_OK);
 }
 
@@ -74,7 +84,6 @@ void Arrange(HWND d) {
                                   : timing == EveryMinutes ? "間隔 (時:分):"
                                                           : "経過 (時:分):");
     LimitField(d, kParam);
-    KeepWithinLimit(d, kParam);
     SetItemText(d, kParamLabel, ParamLabel(kind, timing));
     const ParamHelper h = HelperOf(kind, timing);
     EnableItem(d, kParam, h != ParamHelper::None);
@@ -237,8 +246,10 @@ INT_PTR CALLBACK LineProc(HWND d, UINT message, WPARAM wParam, LPARAM lParam) {
             AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(d, GWL_STYLE)), FALSE,
                                static_cast<DWORD>(GetWindowLongA(d, GWL_EXSTYLE)));
             SetWindowPos(d, nullptr, 80, 90, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
+            e->filling = true;
             Create(d);
             Fill(d, e->parsed);
+            e->filling = false;
             return TRUE;
         }
         case WM_COMMAND: {
@@ -280,7 +291,7 @@ INT_PTR CALLBACK LineProc(HWND d, UINT message, WPARAM wParam, LPARAM lParam) {
                 case kParam:
                 case kMinutes:
                 case kMonthDaysText:
-                    if (code == EN_CHANGE) KeepWithinLimit(d, id);
+                    if (code == EN_CHANGE && e != nullptr) KeepWithinLimit(d, e, id);
                     return TRUE;
                 default:
                     if (code == BN_CLICKED) Arrange(d);
