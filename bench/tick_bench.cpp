@@ -17,14 +17,23 @@
 namespace {
 
 // A settings file as a year of use leaves it: every SETTING key, a few hundred
-// statistics keys in AVERAGE and a short ACTION list.
-std::string YearOfSettings(bool apps = false) {
+// statistics keys in AVERAGE and a short ACTION list. atLeast > 0: sections of
+// other tools stand between SETTING and AVERAGE until the file is that big.
+std::string YearOfSettings(bool apps = false, size_t atLeast = 0) {
     std::string file = "[SETTING]\r\nVer=30600\r\nwDsp=0\r\nLUsr=1\r\nLKuu=1\r\nLKai=1\r\n";
     if (apps) file += "App=1\r\n";
     char line[64];
     for (int k = 0; k < 30; ++k) {
         std::snprintf(line, sizeof line, "opt%d=%d\r\n", k, k);
         file += line;
+    }
+    for (int section = 0; file.size() < atLeast; ++section) {
+        std::snprintf(line, sizeof line, "[TOOL%d]\r\n", section);
+        file += line;
+        for (int k = 0; k < 40 && file.size() < atLeast; ++k) {
+            std::snprintf(line, sizeof line, "entry%d=%d,%d\r\n", k, section, k * 7919);
+            file += line;
+        }
     }
     file += "[AVERAGE]\r\nSttFt=610189503\r\nEndFt=610189503\r\nTdyUse=3600\r\nTdyFrq=2\r\n";
     for (int k = 0; k < 360; ++k) {
@@ -37,10 +46,11 @@ std::string YearOfSettings(bool apps = false) {
 
 // A status window with its text control, the program's state as a running
 // period has it, and the settings file in a folder of its own.
-void Prepare(bool apps = false) {
+void Prepare(bool apps = false, char drive = 0, size_t settingsBytes = 0) {
     ResetAppState();
-    // App on in a folder of its own: a folder's settings are written once.
-    std::filesystem::current_path(UseBenchFolder(apps ? 'P' : 'K', YearOfSettings(apps)));  // where log.txt goes
+    // App on, or a bigger file, in a folder of its own: a folder's settings are written once.
+    if (drive == 0) drive = apps ? 'P' : 'K';
+    std::filesystem::current_path(UseBenchFolder(drive, YearOfSettings(apps, settingsBytes)));  // where log.txt goes
     HostSetClock(2024, 5, 3, 10, 5, 3);
     OsRegisterClass({"BENCHMAIN", nullptr, 0, nullptr, nullptr, nullptr});  // refused after the first time
     AppState.MainWindow = OsCreateWindow(0, "BENCHMAIN", "bench", WS_POPUP, 0, 0, 149, 67, nullptr, 0);
@@ -48,6 +58,11 @@ void Prepare(bool apps = false) {
     AppState.PeriodNumber = 2;
     AppState.TodayUsedSeconds = 3600;
     AppState.LUsr = 1;
+    // As the period's start leaves it: the start's stamp is known, so the end
+    // line reads nothing from the file.
+    AppState.PeriodStartKnown = 1;
+    AppState.PeriodStartStamp = 610189503;
+    AppState.UpgradeNoted = 0;
     if (apps) {
         SYSTEMTIME now{};
         OsGetLocalTime(&now);
@@ -93,8 +108,8 @@ void BM_TickWithoutCheckpointIdleOn(benchmark::State& state) {
 }
 BENCHMARK(BM_TickWithoutCheckpointIdleOn);
 
-void BM_TickWithCheckpoint(benchmark::State& state) {
-    Prepare();
+void Checkpoints(benchmark::State& state, char drive, size_t settingsBytes) {
+    Prepare(false, drive, settingsBytes);
     const uint64_t allocations = AllocationsSoFar(), opens = HostFileOpenCalls();
     int second = 0;
     for (auto _ : state) {
@@ -105,8 +120,22 @@ void BM_TickWithCheckpoint(benchmark::State& state) {
         OnTick();
     }
     Finish(state, AllocationsSoFar() - allocations, HostFileOpenCalls() - opens);
+    std::error_code ignored;
+    state.counters["settings_bytes"] = static_cast<double>(std::filesystem::file_size(
+        std::filesystem::current_path() / "vellumar.ini", ignored));
+}
+
+void BM_TickWithCheckpoint(benchmark::State& state) {
+    Checkpoints(state, 'K', 0);
 }
 BENCHMARK(BM_TickWithCheckpoint);
+
+// The same with the settings file grown by other sections to the argument's size.
+void BM_TickWithCheckpointOfSettings(benchmark::State& state) {
+    const int64_t bytes = state.range(0);
+    Checkpoints(state, bytes < (100 << 10) ? 'Q' : bytes < (1 << 20) ? 'U' : 'X', static_cast<size_t>(bytes));
+}
+BENCHMARK(BM_TickWithCheckpointOfSettings)->Arg(10 << 10)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -72,6 +72,26 @@ void BM_LoadViewerFileOfAMegabyteLog(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadViewerFileOfAMegabyteLog)->Unit(benchmark::kMillisecond);
 
+// The current log of 1, 10 and 50 MB loaded into the pane with the chart on, as
+// a pick of 現在 in the list does it: the pane's text and the chart's numbers.
+void BM_LoadViewerFileWithTheChart(benchmark::State& state) {
+    ResetAppState();
+    const size_t bytes = static_cast<size_t>(state.range(0)) << 20;
+    const std::filesystem::path dir = UseBenchFolder(state.range(0) < 10 ? 'E' : state.range(0) < 50 ? 'F' : 'G',
+                                                     ShippedSettingSection() + YearOfStatistics(610189503, 610193103));
+    std::filesystem::current_path(dir);
+    const std::string log = MonthOfLog(bytes);
+    WriteText(dir / "log.txt", log);
+    AppState.ViewerGraph = 1;
+    WindowHandle viewer = MakeViewer();
+    for (auto _ : state) LoadViewerFile(LogSide, true);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(log.size()));
+    state.counters["log_bytes"] = static_cast<double>(log.size());
+    OsDestroyWindow(viewer);
+    std::filesystem::remove(dir / "log.txt");
+}
+BENCHMARK(BM_LoadViewerFileWithTheChart)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+
 // Everything the viewer does before it shows: the lists of a year of archives, both panes, the chart.
 void BM_OpenViewerOverAYearWithTheChart(benchmark::State& state) {
     YearFolder();

@@ -1,7 +1,9 @@
 // Private-profile (INI) rules over a whole file's bytes, the same in both builds.
 #include "settings/profile.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -88,12 +90,31 @@ std::string_view KeyValue(std::string_view text) {
     return Trim(CutAtNul(text.substr(text.find('=') + 1)));
 }
 
+// The next header line that begins at or after from. A header is a line whose
+// first non-blank byte is '[', so only the brackets need a look: one whose line
+// holds nothing but blanks before it opens a header. (A trail byte 0x5B always
+// follows its lead byte, which is no blank, so it never passes.)
+bool NextHeader(std::string_view content, size_t from, ProfileLine* header) {
+    while (from < content.size()) {
+        const void* found = std::memchr(content.data() + from, '[', content.size() - from);
+        if (found == nullptr) return false;
+        const size_t bracket = static_cast<size_t>(static_cast<const char*>(found) - content.data());
+        size_t begin = bracket;
+        while (begin > 0 && IsBlank(content[begin - 1])) --begin;
+        if (begin == 0 || content[begin - 1] == '\r' || content[begin - 1] == '\n') {
+            NextLine(content, begin, header);
+            return true;
+        }
+        from = bracket + 1;
+    }
+    return false;
+}
+
 // Where the first section of that name is: its header line. False when absent.
 bool FindSection(std::string_view content, std::string_view section, ProfileLine* header) {
     ProfileLine line;
-    for (size_t pos = 0; NextLine(content, pos, &line); pos = line.next) {
-        const std::string_view text = TextOf(content, line);
-        if (KindOf(text) == LineKind::Header && ProfileNamesEqual(HeaderName(text), section)) {
+    for (size_t pos = 0; NextHeader(content, pos, &line); pos = line.next) {
+        if (ProfileNamesEqual(HeaderName(TextOf(content, line)), section)) {
             *header = line;
             return true;
         }
@@ -261,6 +282,147 @@ std::string ProfileDeleteKey(std::string_view content, std::string_view section,
     result.reserve(content.size());
     result.append(content.substr(0, found.begin));
     result.append(content.substr(found.next));
+    return result;
+}
+
+namespace {
+
+// An edit whose line, once written, reads back as the key it names and
+// touches no other line: no line end or NUL anywhere, and a key that is no
+// comment, header or blank and holds no '='.
+bool PlainEdit(const ProfileEdit& e) {
+    constexpr std::string_view kBreaks("\r\n\0", 3);
+    if (e.key.empty() || e.key.find_first_of(kBreaks) != std::string_view::npos ||
+        e.value.find_first_of(kBreaks) != std::string_view::npos || e.key.find('=') != std::string_view::npos)
+        return false;
+    const char first = e.key.front();
+    return !IsBlank(first) && first != ';' && first != '[' && !IsBlank(e.key.back());
+}
+
+// A line of an edited section as the edits leave it: the file's text or one
+// an edit wrote, and its terminator.
+struct EditedLine {
+    size_t begin = 0, end = 0;  // the file's text, when own is unused
+    bool owned = false;
+    std::string own;
+    std::string_view terminator;
+    LineKind kind = LineKind::Other;
+    std::string_view name;  // a key line's name, in the file or in the edit that added it
+    bool gone = false;
+};
+
+// The first section of a name that the edits touch: its header (the first
+// line) and its lines up to the next header.
+struct EditedSection {
+    std::string_view name;
+    size_t begin = 0, end = 0;
+    std::vector<EditedLine> lines;
+};
+
+std::string_view TextOf(std::string_view content, const EditedLine& line) {
+    return line.owned ? std::string_view(line.own) : content.substr(line.begin, line.end - line.begin);
+}
+
+// The section's lines; false when one ends in a lone CR, which a removed line
+// could join with an empty line after it into one CR LF.
+bool ReadSection(std::string_view content, const ProfileLine& header, EditedSection* section) {
+    ProfileLine next;
+    section->begin = header.begin;
+    section->end = NextHeader(content, header.next, &next) ? next.begin : content.size();
+    ProfileLine line = header;
+    for (;;) {
+        EditedLine l;
+        l.begin = line.begin;
+        l.end = line.end;
+        l.terminator = content.substr(line.end, line.next - line.end);
+        if (l.terminator == "\r") return false;
+        l.kind = section->lines.empty() ? LineKind::Header : KindOf(TextOf(content, l));
+        if (l.kind == LineKind::Key) l.name = KeyName(TextOf(content, l));
+        section->lines.push_back(std::move(l));
+        if (line.next >= section->end || !NextLine(content, line.next, &line)) return true;
+    }
+}
+
+// One edit, as FindKey and the writes find the lines.
+void EditSection(std::string_view newLine, const ProfileEdit& e, EditedSection* section) {
+    std::vector<EditedLine>& lines = section->lines;
+    size_t found = 0, lastNonBlank = 0;
+    for (size_t i = 1; i < lines.size() && found == 0; ++i) {
+        if (lines[i].gone) continue;
+        if (lines[i].kind == LineKind::Key && ProfileNamesEqual(lines[i].name, e.key)) found = i;
+        else if (lines[i].kind != LineKind::Blank) lastNonBlank = i;
+    }
+    if (e.remove) {
+        if (found != 0) lines[found].gone = true;
+        return;
+    }
+    if (found != 0) {
+        // The key keeps its spelling from the file.
+        lines[found].own.assign(lines[found].name).append("=").append(e.value);
+        lines[found].owned = true;
+        return;
+    }
+    if (lines[lastNonBlank].terminator.empty()) lines[lastNonBlank].terminator = newLine;  // the file's last line
+    EditedLine added;
+    added.owned = true;
+    added.own.append(e.key).append("=").append(e.value);
+    added.terminator = newLine;
+    added.kind = LineKind::Key;
+    added.name = e.key;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastNonBlank) + 1, std::move(added));
+}
+
+std::string EditsOneByOne(std::string_view content, const std::vector<ProfileEdit>& edits) {
+    std::string result(content);
+    for (const ProfileEdit& e : edits) {
+        bool removed = false;
+        result = e.remove ? ProfileDeleteKey(result, e.section, e.key, &removed)
+                          : ProfileSetValue(result, e.section, e.key, e.value);
+    }
+    return result;
+}
+
+}  // namespace
+
+std::string ProfileApplyEdits(std::string_view content, const std::vector<ProfileEdit>& edits) {
+    const std::string_view newLine = NewLineOf(content);
+    // What a pass cannot model line by line goes one edit at a time: a key
+    // that would not read back as itself, a section the edits would add, a
+    // file whose new lines would end in a lone CR.
+    if (newLine == "\r" || !std::all_of(edits.begin(), edits.end(), PlainEdit)) return EditsOneByOne(content, edits);
+    std::vector<EditedSection> sections;
+    sections.reserve(edits.size());
+    std::vector<size_t> target(edits.size(), SIZE_MAX);
+    for (size_t i = 0; i < edits.size(); ++i) {
+        const ProfileEdit& e = edits[i];
+        for (size_t k = 0; k < sections.size() && target[i] == SIZE_MAX; ++k)
+            if (ProfileNamesEqual(sections[k].name, e.section)) target[i] = k;
+        if (target[i] != SIZE_MAX) continue;
+        ProfileLine header;
+        if (!FindSection(content, e.section, &header)) {
+            if (!e.remove) return EditsOneByOne(content, edits);
+            continue;  // nothing to remove from a section that is not there
+        }
+        EditedSection section;
+        section.name = e.section;
+        if (!ReadSection(content, header, &section)) return EditsOneByOne(content, edits);
+        target[i] = sections.size();
+        sections.push_back(std::move(section));
+    }
+    for (size_t i = 0; i < edits.size(); ++i)
+        if (target[i] != SIZE_MAX) EditSection(newLine, edits[i], &sections[target[i]]);
+    std::sort(sections.begin(), sections.end(),
+              [](const EditedSection& a, const EditedSection& b) { return a.begin < b.begin; });
+    std::string result;
+    result.reserve(content.size() + edits.size() * 64);
+    size_t done = 0;
+    for (const EditedSection& section : sections) {
+        result.append(content.substr(done, section.begin - done));
+        for (const EditedLine& line : section.lines)
+            if (!line.gone) result.append(TextOf(content, line)).append(line.terminator);
+        done = section.end;
+    }
+    result.append(content.substr(done));
     return result;
 }
 

@@ -32,6 +32,17 @@ std::string ProfileSetValue(std::string_view content, std::string_view section, 
 std::string ProfileDeleteKey(std::string_view content, std::string_view section, std::string_view key,
                              bool* removed);
 
+// One change of a key's value, or its removal, for ProfileApplyEdits.
+struct ProfileEdit {
+    std::string_view section, key, value;
+    bool remove;
+};
+// The content with the edits made in order, byte for byte as ProfileSetValue
+// and ProfileDeleteKey one after another would leave it, but with one search
+// for the sections and one copy of the file: a checkpoint's few keys in a file
+// of any size cost a pass over the file, not a pass per key.
+std::string ProfileApplyEdits(std::string_view content, const std::vector<ProfileEdit>& edits);
+
 // The content with the lines of the first section named section (those that
 // ProfileSectionLines hands over) replaced by lines: the new lines stand where
 // the first old one stood, or after the section's last comment when it had

@@ -145,6 +145,30 @@ std::string Apply(std::string content, const Change& c) {
     return ProfileSetValue(content, c.section, c.key, c.value);
 }
 
+// The kept changes and then these applied to content, in order. A run of
+// plain values and removals goes in one pass over the file, so that a
+// checkpoint's handful of keys costs one copy of the file, whatever its size.
+std::string ApplyAll(const std::string& content, const std::vector<Change>& changes) {
+    std::string result = content;
+    std::vector<ProfileEdit> run;
+    const auto flush = [&] {
+        if (!run.empty()) result = ProfileApplyEdits(result, run);
+        run.clear();
+    };
+    for (const std::vector<Change>* list : {static_cast<const std::vector<Change>*>(&kept), &changes}) {
+        for (const Change& c : *list) {
+            if (!c.lines && !c.add) {
+                run.push_back(ProfileEdit{c.section, c.key, c.value, c.remove});
+                continue;
+            }
+            flush();
+            result = Apply(std::move(result), c);
+        }
+    }
+    flush();
+    return result;
+}
+
 // Replaces the file with content, trying again for a moment when refused.
 bool StorePatiently(const std::string& content) {
     for (int attempt = 1;; ++attempt) {
@@ -201,9 +225,7 @@ bool StoreChanges(const std::vector<Change>& changes, bool keepIfFailed) {
             read = ReadOrCreateBytes(File(), content) ? FileRead::Ok : FileRead::Failed;
         }
         if (read == FileRead::Ok) {
-            std::string changed = content;
-            for (const Change& c : kept) changed = Apply(std::move(changed), c);
-            for (const Change& c : changes) changed = Apply(std::move(changed), c);
+            const std::string changed = ApplyAll(content, changes);
             stored = changed == content || StorePatiently(changed);
         }
     }
