@@ -1,7 +1,9 @@
 // The host file layer the settings store runs on: path mapping, emulated sharing, renames and injected faults.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/host/host_files.h"
 #include "platform/platform.h"
@@ -176,6 +178,30 @@ TEST_F(HostFiles, CurrentDirectoryFollowsTheMapping) {
     EXPECT_EQ(ReadAllOf("x.txt"), "x");
     EXPECT_FALSE(OsSetCurrentDirectory("T:\\absent\\"));
     std::filesystem::current_path(before);
+}
+
+}  // namespace
+
+namespace {
+
+// A long replay keeps counting every call, but the kinds it keeps stop at the
+// cap; a reset starts both again, so a test's day is recorded whole.
+TEST_F(HostFiles, TheCallLogKeepsTheFirstCallsAfterAResetAndCountsThemAll) {
+    std::ofstream(Real("vellumar.ini"), std::ios::binary) << "[SETTING]\r\n";
+    HostResetFileFaults();
+    const uint64_t calls = kHostFileCallLogCap + 100;
+    for (uint64_t i = 0; i < calls; ++i) OsFileExists(i % 2 == 0 ? "T:\\missing.txt" : "T:\\vellumar.ini");
+    EXPECT_EQ(HostFileCallCount(), calls);
+    std::vector<std::string> log = HostFileCallLog();
+    ASSERT_EQ(log.size(), kHostFileCallLogCap);
+    EXPECT_EQ(log.front(), "exists");
+    EXPECT_EQ(log.back(), "exists");
+    HostResetFileFaults();
+    FileHandle file = OsCreateFile("T:\\vellumar.ini", kFileRead, kShareRead, kOpenExisting);
+    ASSERT_NE(file, nullptr);
+    OsCloseFile(file);
+    EXPECT_EQ(HostFileCallCount(), 2u);
+    EXPECT_EQ(HostFileCallLog(), (std::vector<std::string>{"open", "close"}));
 }
 
 }  // namespace

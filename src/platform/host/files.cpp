@@ -53,9 +53,11 @@ uint64_t openCalls = 0;
 uint64_t writeOpenCalls = 0;
 int readCountdown = 0;
 
-// Counted calls, and the one that is cut or fails.
+// Counted calls, and the one that is cut or fails. The kinds are kept for the
+// first calls after a reset only: a test replays a day or two, while a
+// simulated year makes millions of calls that nobody reads.
 uint64_t callCount = 0;
-std::vector<std::string> callLog;
+std::vector<const char*> callLog;
 uint64_t cutAt = 0;
 int cutWritePercent = 0;
 uint64_t failAt = 0;
@@ -72,7 +74,7 @@ enum class CallFate { Goes, Fails, Cut };
 // Counts a call of that kind; tells whether it goes on, fails, or ends the process.
 CallFate CountCallLocked(const char* kind) {
     ++callCount;
-    callLog.emplace_back(kind);
+    if (callLog.size() < kHostFileCallLogCap) callLog.push_back(kind);
     if (callCount == cutAt) return CallFate::Cut;
     if (callCount == failAt) return CallFate::Fails;
     return CallFate::Goes;
@@ -604,7 +606,7 @@ uint64_t HostFileCallCount() {
 
 std::vector<std::string> HostFileCallLog() {
     std::lock_guard<std::mutex> hold(filesLock);
-    return callLog;
+    return std::vector<std::string>(callLog.begin(), callLog.end());
 }
 
 void HostCutAtFileCall(uint64_t nth, int writePercent) {

@@ -47,7 +47,10 @@ uint64_t HostFileReadOpenCalls();
 // flushes, closes, renames, deletes, look-ups and searches) is counted from
 // the program's start on; HostResetFileFaults starts the count again.
 uint64_t HostFileCallCount();
-// The kind of each counted call so far ("open", "read", "write", ...), in order.
+// The kind of each counted call so far ("open", "read", "write", ...), in order:
+// of the first kHostFileCallLogCap after the last reset (HostFileCallCount
+// tells whether there were more), so that a long replay's memory stays bounded.
+constexpr size_t kHostFileCallLogCap = 1 << 16;
 std::vector<std::string> HostFileCallLog();
 // The nth counted call (1: the first after the last reset) ends the process
 // inside it, as a power cut would: before the call does anything, or, for a
