@@ -1,4 +1,4 @@
-// A year of use replayed in the simulator: 365 days of three periods each, as `vellumar-sim` runs a script.
+// A year of use replayed in the simulator: 365 days of three periods each, as `vellumar-sim --memory` runs a script.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -57,7 +57,7 @@ void BM_YearReplayedInTheSimulator(benchmark::State& state) {
         std::ofstream(dir / "vellumar.ini", std::ios::binary) << settings;
         std::istringstream lines(script);
         state.ResumeTiming();
-        if (RunSimScript(lines, dir.string(), out, out) != 0) state.SkipWithError("the script did not run to its end");
+        if (RunSimScriptInMemory(lines, dir.string(), out, out) != 0) state.SkipWithError("the script did not run to its end");
     }
     std::error_code ignored;
     state.counters["log_bytes"] = static_cast<double>(fs::file_size(dir / "log.txt", ignored));

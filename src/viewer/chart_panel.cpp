@@ -60,14 +60,15 @@ void ShowChartPanel(bool on) {
     RefreshChart();
 }
 
-void RefreshChart() {
+void RefreshChart(const std::string* shown) {
     WindowHandle panel = Item(kChartPanelId);
     if (!AppState.ViewerGraph || panel == nullptr) return;
     char text[261];
     OsGetDlgItemText(AppState.ViewerWindow, kLogListId, text, sizeof text);
     const std::string file = ViewerFileOf(LogSide, text);
-    std::string log;
-    if (!file.empty()) ReadWholeFile(file.c_str(), log);
+    std::string read;
+    if (shown == nullptr && !file.empty()) ReadWholeFile(file.c_str(), read);
+    const std::string& log = shown != nullptr ? *shown : read;
     g_model.days = DayUseOfLog(log.data(), log.size());
     g_model.cuts = CutPeriodsOfLog(log.data(), log.size());
     if (std::strcmp(text, "現在") == 0)

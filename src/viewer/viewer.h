@@ -38,8 +38,9 @@ std::string ViewerFileOf(ViewerSide side, const char* listText);
 // The chart panel (chart_panel.cpp), in the report pane's place while "グラフ" is checked.
 void MakeChartPanel(WindowHandle viewer);
 void ShowChartPanel(bool on);
-// The log list's month changed: the chart follows it.
-void RefreshChart();
+// The log list's month changed: the chart follows it. log: that month's text
+// when the caller has just read it for the pane; otherwise it is read here.
+void RefreshChart(const std::string* log = nullptr);
 // What the chart panel shows now (for the simulator and the tests).
 struct ChartModel;
 const ChartModel& ShownChartModel();

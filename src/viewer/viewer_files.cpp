@@ -112,7 +112,7 @@ void LoadViewerFile(ViewerSide side, bool noFollow) {
     // (EM_SCROLL knows no SB_BOTTOM on every system; WM_VSCROLL does.)
     if (side == LogSide && std::strcmp(text, kCurrent) == 0)
         OsSendMessage(OsGetDlgItem(viewer, f.pane), WM_VSCROLL, SB_BOTTOM, 0);
-    if (side == LogSide) RefreshChart();
+    if (side == LogSide) RefreshChart(&content);  // the log just read, not read again
     if (noFollow || OsSendMessage(OsGetDlgItem(viewer, kLinkBoxId), BM_GETCHECK, 0, 0) == 0) return;
     // The link goes by position in the lists, not by month.
     const ViewerSide other = side == LogSide ? ReportSide : LogSide;

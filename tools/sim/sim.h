@@ -9,6 +9,12 @@
 // message, naming the line, goes to err).
 int RunSimScript(std::istream& script, const std::string& folder, std::ostream& out, std::ostream& err);
 
+// The same on a copy of folder kept in memory (a tmpfs) while the script runs,
+// so that a long replay rewrites no file on disk each minute; at the end the
+// folder holds what it would have held, the files the program removed gone.
+// Without a file system in memory it runs on folder itself.
+int RunSimScriptInMemory(std::istream& script, const std::string& folder, std::ostream& out, std::ostream& err);
+
 // Makes the simulated desktop run this program when a start is asked for.
 void InstallProgramOnDesktop();
 
