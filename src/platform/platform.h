@@ -425,6 +425,8 @@ struct OsFontCell {
     int32_t lineHeight;
 };
 bool OsGetFontCell(FontHandle font, OsFontCell* out);
+// What a font was made of (GetObjectA of the font), for a copy at another DPI.
+bool OsGetFontSpec(FontHandle font, FontSpec* out);
 
 // A picture as a list of filled rectangles and texts, painted in one go by
 // OsPaintDrawing in WM_PAINT: what is drawn is decided by portable code; the

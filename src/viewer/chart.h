@@ -77,9 +77,13 @@ std::string PercentText(int perMille);
 
 // Which bars have their value written over them: the tallest first, each
 // label centred over its bar, width wide and one line high, where it meets
-// no label given before, no taller bar and no edge of [0, right); a bar of no
-// height has none.
+// no label given before, no taller bar and no edge of [left, right); a bar of
+// no height has none.
 std::vector<bool> LabelledBars(const std::vector<int>& heights, int left, int slot, int labelWidth, int right);
+
+// A Shift-JIS text in lines of at most maxBytes (at least one character each),
+// broken between characters, never inside a double-byte one.
+std::vector<std::string> WrapShiftJis(const char* text, size_t maxBytes);
 
 // Whether a part of the chart has anything to draw: a figure above 0.
 bool HasUse(const std::vector<int64_t>& values);

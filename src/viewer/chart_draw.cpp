@@ -32,13 +32,22 @@ struct Painter {
 
 int TextWidth(const std::string& text, int charWidth) { return static_cast<int>(text.size()) * charWidth; }
 
+// The words of an empty part from x on, in as many lines as the room to the panel's edge needs.
+int Words(Painter& p, const char* const (&lines)[2], int x, int y, int line, int cw, int margin) {
+    const size_t room = static_cast<size_t>(std::max(2, (p.width - margin - x) / cw));
+    for (const char* text : lines)
+        for (const std::string& l : WrapShiftJis(text, room)) p.Text(x, y, l), y += line;
+    return y;
+}
+
 // Each chosen bar's value, centred over it.
 void BarLabels(Painter& p, const std::vector<int>& heights, const std::vector<std::string>& texts, int left, int slot,
                int bottom, const ChartMetrics& m) {
     size_t widest = 0;
     for (const std::string& t : texts) widest = std::max(widest, t.size());
     const int labelWidth = static_cast<int>(widest) * m.charWidth;
-    const std::vector<bool> chosen = LabelledBars(heights, left, slot, labelWidth, p.width);
+    const std::vector<bool> chosen =
+        LabelledBars(heights, left, slot, labelWidth, std::min<int>(p.width, left + static_cast<int>(heights.size()) * slot + slot));
     for (size_t i = 0; i < heights.size(); ++i) {
         if (!chosen[i]) continue;
         const int x = left + static_cast<int>(i) * slot + slot / 2 - TextWidth(texts[i], m.charWidth) / 2;
@@ -58,7 +67,12 @@ ChartPicture DrawChart(const ChartModel& model, int width, int height, uint32_t 
 
     // Upper half: the month's days, on an axis of hours with a line across at each tick.
     const int upperBottom = std::max(0, height / 2 - line - S(6));
-    const int plotTop = margin + 2 * line;  // a line under the title for the tallest bar's total
+    // The counts of cut periods beside the title, or under it where the panel is too narrow for both.
+    char cuts[64];
+    FormatInto(cuts, sizeof cuts, "異常 %d回 / 時計 %d回", model.cuts.killed, model.cuts.clockSet);
+    const int cutsLeft = margin + 18 * cw;
+    const bool cutsBeside = cutsLeft + TextWidth(cuts, cw) <= width - margin;
+    const int plotTop = margin + (cutsBeside ? 2 : 3) * line;  // and a line for the tallest bar's total
     const int plotHeight = std::max(0, upperBottom - plotTop);
     std::vector<int64_t> days(model.days.seconds, model.days.seconds + kChartDays);
     int64_t most = 0;
@@ -70,9 +84,7 @@ ChartPicture DrawChart(const ChartModel& model, int width, int height, uint32_t 
     const int dayRight = std::max(dayLeft, width - margin);
     const int daySlot = std::max(1, (dayRight - dayLeft) / kChartDays);
     p.Text(margin, margin, "日ごとの利用時間");
-    char cuts[64];
-    p.Text(margin + 18 * cw, margin,
-           FormatInto(cuts, sizeof cuts, "異常 %d回 / 時計 %d回", model.cuts.killed, model.cuts.clockSet));
+    p.Text(cutsBeside ? cutsLeft : margin, cutsBeside ? margin : margin + line, cuts);
     for (int k = 0; k <= ticks.count; ++k) {
         const int y = upperBottom - static_cast<int>(int64_t(k) * plotHeight / ticks.count);
         if (k > 0) p.Rect(dayLeft, y, dayRight, y + 1, m.grid);
@@ -91,18 +103,18 @@ ChartPicture DrawChart(const ChartModel& model, int width, int height, uint32_t 
     }
     p.Bars(dayHeights, dayLeft, dayRight, daySlot, upperBottom);
     BarLabels(p, dayHeights, totals, dayLeft, daySlot, upperBottom, m);
-    if (!anyDay)
-        for (int i = 0; i < 2; ++i) p.Text(dayLeft + S(8), plotTop + plotHeight / 3 + i * line, kNoDaysText[i]);
+    if (!anyDay) Words(p, kNoDaysText, dayLeft + S(8), plotTop + line, line, cw, margin);
     // Periods cut by a kill or by the clock: their days marked under the bars.
     for (int d = 0; d < kChartDays; ++d) {
         const int left = dayLeft + d * daySlot, right = left + std::max(1, daySlot - 1);
         if (model.cuts.killedDay[d]) p.Rect(left, upperBottom + 1, right, upperBottom + 3, axisColour);
         if (model.cuts.clockDay[d]) p.Rect(left, upperBottom + 3, left + std::max(1, (right - left) / 2), upperBottom + 5, axisColour);
     }
-    // Day numbers where they fit side by side: every day, or 1 and every fifth.
-    const bool everyDay = daySlot >= 3 * cw;
+    // Day numbers where they fit side by side: every day, or 1 and every fifth (or tenth).
+    const int dayStride = daySlot >= 3 * cw ? 1 : 5 * daySlot >= 3 * cw ? 5 : 10;
     for (int d = 1; d <= kChartDays; ++d)
-        if (everyDay || d == 1 || d % 5 == 0) p.Text(dayLeft + (d - 1) * daySlot, upperBottom + S(5), FormatInto(t, sizeof t, "%d", d));
+        if (d % dayStride == 0 || d == 1)
+            p.Text(dayLeft + (d - 1) * daySlot, upperBottom + S(5), FormatInto(t, sizeof t, "%d", d));
 
     // Lower half: shares by hour of day (left two thirds) and by weekday (right third), each written over its bar where it fits.
     const int lowerTitle = height / 2;
@@ -117,8 +129,11 @@ ChartPicture DrawChart(const ChartModel& model, int width, int height, uint32_t 
     std::vector<std::string> hourTexts;
     for (int s : hourShares) hourTexts.push_back(PercentText(s));
     BarLabels(p, hourHeights, hourTexts, margin, hourSlot, lowerBottom, m);
-    for (int h = 0; h < 24; h += 6) p.Text(margin + h * hourSlot, lowerBottom + S(3), FormatInto(t, sizeof t, "%d時", h));
-    p.Text(split, lowerTitle, "曜日ごとの割合");
+    const int hourStride = 6 * hourSlot >= 5 * cw ? 6 : 12;  // "18時" and a blank
+    for (int h = 0; h < 24; h += hourStride)
+        p.Text(margin + h * hourSlot, lowerBottom + S(3), FormatInto(t, sizeof t, "%d時", h));
+    const char* weekTitle = split + 14 * cw <= width - margin ? "曜日ごとの割合" : "曜日";
+    p.Text(split, lowerTitle, weekTitle);
     const int weekRight = std::max(split, width - margin);
     const int weekSlot = std::max(1, (weekRight - split) / 7);
     const std::vector<int> weekHeights = ScaleShares(dayShares, lowerBottom - lowerTop);
@@ -127,12 +142,13 @@ ChartPicture DrawChart(const ChartModel& model, int width, int height, uint32_t 
     for (int s : dayShares) weekTexts.push_back(PercentText(s));
     BarLabels(p, weekHeights, weekTexts, split, weekSlot, lowerBottom, m);
     static const char* const kWeekdays[] = {"日", "月", "火", "水", "木", "金", "土"};
-    for (int d = 0; d < 7; ++d) p.Text(split + d * weekSlot + std::max(0, weekSlot - 2 * cw) / 2, lowerBottom + S(3), kWeekdays[d]);
+    const int weekStride = weekSlot >= 2 * cw + 1 ? 1 : 2;  // 日 火 木 土 where the slots are narrower than a kanji
+    for (int d = 0; d < 7; d += weekStride)
+        p.Text(split + d * weekSlot + std::max(0, weekSlot - 2 * cw) / 2, lowerBottom + S(3), kWeekdays[d]);
     // Nothing counted yet: the words where the bars would stand (both parts are counted together, so one place serves).
     const bool noHours = !HasUse(model.hours), noWeekdays = !HasUse(model.weekdays);
     if (noHours || noWeekdays) {
-        const int x = (noHours ? margin : split) + S(8);
-        for (int i = 0; i < 2; ++i) p.Text(x, lowerTop + (lowerBottom - lowerTop) / 3 + i * line, kNoBucketsText[i]);
+        Words(p, kNoBucketsText, (noHours ? margin : split) + S(8), lowerTop + line, line, cw, margin);
     }
     return picture;
 }

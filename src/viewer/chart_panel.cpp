@@ -21,15 +21,23 @@ void Paint(WindowHandle panel) {
     // Bars in the status window's text colour; one that equals its background would hide them.
     const uint32_t ink = AppState.TextColour != AppState.BackgroundColour ? AppState.TextColour
                                                                             : (~AppState.BackgroundColour & 0xFFFFFFu);
-    // Grid lines stand back: a quarter of the way from the background to the ink.
     ChartMetrics metrics;
-    metrics.lineHeight = 14;  // the 12-pixel control font and its leading
+    metrics.dpi = OsWindowDpi(panel);
+    OsFontCell cell{};
+    if (OsGetFontCell(ViewerSmallFont(), &cell) && cell.charWidth > 0 && cell.lineHeight > 0) {
+        metrics.charWidth = cell.charWidth;
+        metrics.lineHeight = cell.lineHeight;
+    } else {  // the 12-pixel control font and its leading
+        metrics.charWidth = ScaleToDpi(6, metrics.dpi);
+        metrics.lineHeight = ScaleToDpi(14, metrics.dpi);
+    }
+    // Grid lines stand back: a quarter of the way from the background to the ink.
     metrics.grid = BlendColour(AppState.BackgroundColour, ink, 64);
     const ChartPicture picture = DrawChart(g_model, client.right, client.bottom, ink, ink, metrics);
     std::vector<OsDrawText> texts;
     for (size_t i = 0; i < picture.texts.size(); ++i)
         texts.push_back({picture.textPlaces[i].left, picture.textPlaces[i].top, picture.texts[i].c_str()});
-    OsDrawing drawing{AppState.BackgroundColour, ink,          AppState.ViewerControlFont, picture.rects.data(),
+    OsDrawing drawing{AppState.BackgroundColour, ink,          ViewerSmallFont(),         picture.rects.data(),
                       picture.rects.size(),      texts.data(), texts.size()};
     OsPaintDrawing(panel, drawing);
 }
@@ -47,10 +55,19 @@ intptr_t ChartPanelProc(WindowHandle window, uint32_t message, uintptr_t wParam,
 void MakeChartPanel(WindowHandle viewer) {
     // Registered once a run; a second registration is refused and changes nothing.
     OsRegisterClass({"VELLUMARCHART", ChartPanelProc, 0, nullptr, nullptr, AppState.BackgroundBrush});
-    OsCreateWindow(0, "VELLUMARCHART", "", WS_CHILD, 405, 35, 395, 320, viewer, kChartPanelId);
-    WindowHandle box = OsCreateWindow(0, "BUTTON", "グラフ", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 390, 10, 67,
-                                      15, viewer, kChartBoxId);
-    OsSendMessage(box, WM_SETFONT, reinterpret_cast<uintptr_t>(AppState.ViewerControlFont), 0);
+    auto S = ViewerScaled;
+    OsCreateWindow(0, "VELLUMARCHART", "", WS_CHILD, S(405), S(35), S(395), S(320), viewer, kChartPanelId);
+    WindowHandle box = OsCreateWindow(0, "BUTTON", "グラフ", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, S(390), S(10),
+                                      S(67), S(15), viewer, kChartBoxId);
+    OsSendMessage(box, WM_SETFONT, reinterpret_cast<uintptr_t>(ViewerSmallFont()), 0);
+}
+
+void PlaceChartBox() {
+    auto S = ViewerScaled;
+    WindowHandle box = Item(kChartBoxId);
+    if (box == nullptr) return;
+    OsSetWindowPos(box, nullptr, S(390), S(10), S(67), S(15), SWP_NOZORDER);
+    OsSendMessage(box, WM_SETFONT, reinterpret_cast<uintptr_t>(ViewerSmallFont()), 0);
 }
 
 void ShowChartPanel(bool on) {

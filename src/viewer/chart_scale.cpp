@@ -8,9 +8,12 @@ const char* const kNoDaysText[2] = {"この月の日ごとの記録はまだあ�
                                     "一日の合計は、次の集計日の最初の起動でログに書きやす。"};
 const char* const kNoBucketsText[2] = {"まだ数えた分がありませんぜ、ダンナ。",
                                        "使った時間は、次に起動したときに数えやす。"};
+// In lines short enough for the report pane, which does not wrap.
 const char* const kNoReportText =
     "平均のレポートはまだありませんぜ、ダンナ。\r\n"
-    "レポートは次の集計日になって最初に起動したときに書きやすんで、それまで待ってくだせぇ。";
+    "レポートは次の集計日になって、\r\n"
+    "最初に起動したときに書きやす。\r\n"
+    "それまで待ってくだせぇ。";
 
 int ScaleToDpi(int pixelsAt96, int dpi) {
     if (dpi <= 0) dpi = 96;
@@ -84,7 +87,7 @@ std::vector<bool> LabelledBars(const std::vector<int>& heights, int left, int sl
         if (h <= 0) break;
         const int centre = left + i * slot + slot / 2;
         const int l = centre - labelWidth / 2, r = l + labelWidth;
-        if (l < 0 || r > right) continue;
+        if (l < left || r > right) continue;
         // A bar under the label's line that reaches above this bar's top would be written over.
         bool free = true;
         for (int j = 0; j < n && free; ++j) {
@@ -99,6 +102,21 @@ std::vector<bool> LabelledBars(const std::vector<int>& heights, int left, int sl
         given.push_back({l, r});
     }
     return labelled;
+}
+
+std::vector<std::string> WrapShiftJis(const char* text, size_t maxBytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char* p = text; *p != '\0';) {
+        const unsigned char b = static_cast<unsigned char>(*p);
+        const bool lead = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && p[1] != '\0';
+        const size_t n = lead ? 2 : 1;
+        if (!line.empty() && line.size() + n > maxBytes) lines.push_back(std::move(line)), line.clear();
+        line.append(p, n);
+        p += n;
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
 }
 
 bool HasUse(const std::vector<int64_t>& values) {

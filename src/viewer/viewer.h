@@ -35,8 +35,15 @@ std::vector<std::string> SortedArchiveEntries(std::vector<std::string> names);
 // The file a list text stands for ("現在" gives the current file; "" when the text names none).
 std::string ViewerFileOf(ViewerSide side, const char* listText);
 
+// A size designed at 96 dots per inch in the open viewer's pixels, and the
+// font of its small controls and chart at its DPI.
+int ViewerScaled(int pixelsAt96);
+FontHandle ViewerSmallFont();
+
 // The chart panel (chart_panel.cpp), in the report pane's place while "グラフ" is checked.
 void MakeChartPanel(WindowHandle viewer);
+// The check box グラフ where it stands at the viewer's DPI.
+void PlaceChartBox();
 void ShowChartPanel(bool on);
 // The log list's month changed: the chart follows it. log: that month's text
 // when the caller has just read it for the pane; otherwise it is read here.

@@ -2,6 +2,7 @@
 #include "core/app_state.h"
 #include "platform/winconst.h"
 #include "settings/settings.h"
+#include "viewer/chart.h"
 #include "viewer/popup.h"
 #include "viewer/viewer.h"
 
@@ -30,20 +31,85 @@ constexpr ControlRow kControls[] = {
     {kLinkBoxId, "BUTTON", "連動", 0, kChild | BS_AUTOCHECKBOX, 320, 10, 67, 15},
 };
 
+// The viewer's own state on the GUI thread: the dots per inch it is laid out
+// for, and the fonts made for that DPI (the program's own are made for 96,
+// and serve as they are there). Kept from one opening to the next.
+int g_dpi = 96;
+FontHandle g_smallFont = nullptr, g_textFont = nullptr;
+FontHandle g_madeFrom[2] = {};  // the program's fonts the copies were made from
+
+int S(int v) { return ScaleToDpi(v, g_dpi); }
+
+// A copy of the font for dpi; null when the font cannot be told.
+FontHandle ScaledFont(FontHandle font, int dpi) {
+    FontSpec spec{};
+    if (font == nullptr || !OsGetFontSpec(font, &spec)) return nullptr;
+    spec.height = ScaleToDpi(spec.height, dpi);
+    spec.width = ScaleToDpi(spec.width, dpi);
+    return OsCreateFont(spec);
+}
+
+FontHandle TextFont() { return g_textFont ? g_textFont : AppState.ViewerTextFont; }
+
 int32_t Low16(intptr_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF)); }
 int32_t High16(intptr_t v) { return static_cast<int16_t>(static_cast<uint16_t>((v >> 16) & 0xFFFF)); }
 
 WindowHandle Item(int id) { return OsGetDlgItem(AppState.ViewerWindow, id); }
 
+// The fonts for dpi in place of the old ones; the controls take them, and the old go when none uses them.
+void UseFontsFor(int dpi) {
+    FontHandle oldSmall = g_smallFont, oldText = g_textFont;
+    g_smallFont = dpi == 96 ? nullptr : ScaledFont(AppState.ViewerControlFont, dpi);
+    g_textFont = dpi == 96 ? nullptr : ScaledFont(AppState.ViewerTextFont, dpi);
+    g_dpi = dpi;
+    g_madeFrom[0] = AppState.ViewerControlFont;
+    g_madeFrom[1] = AppState.ViewerTextFont;
+    if (Item(kLogListId) != nullptr) {
+        for (const ControlRow& c : kControls)
+            if (c.id != kLogPaneId && c.id != kReportPaneId)
+                OsSendMessage(Item(c.id), WM_SETFONT, reinterpret_cast<uintptr_t>(ViewerSmallFont()), 0);
+        for (int pane : {kLogPaneId, kReportPaneId})
+            OsSendMessage(Item(pane), WM_SETFONT, reinterpret_cast<uintptr_t>(TextFont()), 1);
+        PlaceChartBox();
+    }
+    if (oldSmall) OsDeleteFont(oldSmall);
+    if (oldText) OsDeleteFont(oldText);
+}
+
+// The top row where it stands at the viewer's DPI (the panes follow in LayoutViewer).
+void PlaceTopRow() {
+    for (const ControlRow& c : kControls)
+        if (c.id != kLogPaneId && c.id != kReportPaneId)
+            OsSetWindowPos(Item(c.id), nullptr, S(c.x), S(c.y), S(c.w), S(c.h), SWP_NOZORDER);
+}
+
 void OnInitDialog(WindowHandle window) {
     AppState.ViewerWindow = window;
+    // The last viewer made its fonts for its DPI: kept when this one stands at the same.
+    const int dpi = OsWindowDpi(window);
+    if (dpi != g_dpi || g_madeFrom[0] != AppState.ViewerControlFont || g_madeFrom[1] != AppState.ViewerTextFont)
+        UseFontsFor(dpi);
     for (const ControlRow& c : kControls) {
-        WindowHandle control = OsCreateWindow(c.exStyle, c.cls, c.text, c.style, c.x, c.y, c.w, c.h, window,
-                                              static_cast<uintptr_t>(c.id));
-        OsSendMessage(control, WM_SETFONT, reinterpret_cast<uintptr_t>(AppState.ViewerControlFont), 0);
+        WindowHandle control = OsCreateWindow(c.exStyle, c.cls, c.text, c.style, S(c.x), S(c.y), S(c.w), S(c.h),
+                                              window, static_cast<uintptr_t>(c.id));
+        OsSendMessage(control, WM_SETFONT, reinterpret_cast<uintptr_t>(ViewerSmallFont()), 0);
     }
     MakeChartPanel(window);
     InitViewer();
+}
+
+// Moved to a screen of another DPI (or its scale changed): fonts and places for the new one, in the rectangle Windows suggests.
+void OnDpiChanged(WindowHandle window, uintptr_t wParam, intptr_t lParam) {
+    const int dpi = static_cast<int>((wParam >> 16) & 0xFFFF);
+    if (dpi <= 0 || dpi == g_dpi) return;
+    UseFontsFor(dpi);
+    PlaceTopRow();
+    if (const OsRect* r = reinterpret_cast<const OsRect*>(lParam))
+        OsSetWindowPos(window, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top, SWP_NOZORDER);
+    OsRect client{};
+    OsGetClientRect(window, &client);
+    LayoutViewer(client.right - client.left, client.bottom - client.top);
+    RefreshChart();
 }
 
 void OnCommand(uintptr_t wParam) {
@@ -67,6 +133,7 @@ intptr_t ViewerWindowProc(WindowHandle window, uint32_t message, uintptr_t wPara
             return 0;
         case WM_INITDIALOG: OnInitDialog(window); return 0;
         case WM_SIZE: LayoutViewer(Low16(lParam), High16(lParam)); return 0;
+        case WM_DPICHANGED: OnDpiChanged(window, wParam, lParam); return 0;
         case WM_CLOSE: ClosePopup(window, 0); return 0;
         case WM_KEYDOWN:
             // Esc closes as Alt+F4 does; the dialog loop turns an Esc in a control into IDCANCEL below.
@@ -91,7 +158,7 @@ void InitViewer() {
     WindowHandle viewer = AppState.ViewerWindow;
     OsShowWindow(viewer, SW_SHOWMAXIMIZED);
     for (int pane : {kLogPaneId, kReportPaneId}) {
-        OsSendMessage(Item(pane), WM_SETFONT, reinterpret_cast<uintptr_t>(AppState.ViewerTextFont), 1);
+        OsSendMessage(Item(pane), WM_SETFONT, reinterpret_cast<uintptr_t>(TextFont()), 1);
         // A year of a heavy user's log is far more than an edit control takes by default.
         OsSendMessage(Item(pane), EM_SETLIMITTEXT, 0, 0);
     }
@@ -105,17 +172,23 @@ void InitViewer() {
     ShowChartPanel(AppState.ViewerGraph != 0);
 }
 
+int ViewerScaled(int pixelsAt96) { return S(pixelsAt96); }
+FontHandle ViewerSmallFont() { return g_smallFont ? g_smallFont : AppState.ViewerControlFont; }
+
 void LayoutViewer(int32_t width, int32_t height) {
     int32_t split = AppState.ViewerSplit;
-    if (split < 30) split = 30;
-    if (split > width - 30) split = width - 30;  // below 60 wide this wins, and the boundary may lie below 30
+    const int32_t edge = S(30), gap = S(5), top = S(35);
+    if (split < edge) split = edge;
+    if (split > width - edge) split = width - edge;  // below 60 wide this wins, and the boundary may lie below 30
     if (split < INT16_MIN) split = INT16_MIN;
     AppState.ViewerSplit = static_cast<int16_t>(split);
     // A pane is never given a negative size, however narrow the window.
     auto size = [](int32_t v) { return v < 0 ? 0 : v; };
-    OsSetWindowPos(Item(kLogPaneId), nullptr, 0, 0, size(split - 5), size(height - 40), SWP_NOMOVE | SWP_NOZORDER);
+    // The log pane keeps its place, unless the DPI moved it.
+    OsSetWindowPos(Item(kLogPaneId), nullptr, gap, top, size(split - gap), size(height - top - gap), SWP_NOZORDER);
     for (int right : {kReportPaneId, kChartPanelId})
-        OsSetWindowPos(Item(right), nullptr, split + 5, 35, size(width - split - 10), size(height - 40), SWP_NOZORDER);
+        OsSetWindowPos(Item(right), nullptr, split + gap, top, size(width - split - 2 * gap), size(height - top - gap),
+                       SWP_NOZORDER);
 }
 
 void TrackSplitterCursor() {
@@ -124,7 +197,7 @@ void TrackSplitterCursor() {
     OsScreenToClient(AppState.ViewerWindow, &x, &y);
     OsRect client{};
     OsGetClientRect(AppState.ViewerWindow, &client);
-    const bool onZone = 35 < y && y < client.bottom - 10 && 10 < x && x < client.right - 10;
+    const bool onZone = S(35) < y && y < client.bottom - S(10) && S(10) < x && x < client.right - S(10);
     OsSetSystemCursor(onZone ? IDC_SIZEWE : IDC_ARROW);
     AppState.SplitDragState = onZone ? 1 : 0;
 }

@@ -834,8 +834,8 @@ int CmdType(const std::vector<std::wstring>& rest) {
         ++count;
     }
     if (rest.size() == 2) {
-        if (rest[1] != L"enter") return Usage();
-        PressKey(VK_RETURN, false);
+        if (rest[1] != L"enter" && rest[1] != L"escape") return Usage();
+        PressKey(rest[1] == L"enter" ? VK_RETURN : VK_ESCAPE, false);
         ++count;
     }
     g_out += "typed\t" + IntText(count) + "\n";

@@ -86,6 +86,15 @@ TEST(BlendTest, PartWayChannelByChannel) {
     EXPECT_EQ(BlendColour(0x0000FF, 0xFF0000, 999), 0xFF0000u);
 }
 
+TEST(WrapTest, LinesBreakBetweenCharactersOnly) {
+    EXPECT_EQ(WrapShiftJis("まだ数えた", 4), (std::vector<std::string>{"まだ", "数え", "た"}));
+    EXPECT_EQ(WrapShiftJis("まだ数えた", 5), (std::vector<std::string>{"まだ", "数え", "た"}));  // never half a kanji
+    EXPECT_EQ(WrapShiftJis("ab日c", 3), (std::vector<std::string>{"ab", "日c"}));
+    EXPECT_EQ(WrapShiftJis("日本", 1), (std::vector<std::string>{"日", "本"}));  // a character wider than the room stands alone
+    EXPECT_EQ(WrapShiftJis("x\x82", 8), (std::vector<std::string>{"x\x82"}));  // a lead byte at the end is a byte of its own
+    EXPECT_TRUE(WrapShiftJis("", 8).empty());
+}
+
 struct LabelCase {
     const char* name;
     std::vector<int> heights;
@@ -107,9 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"NarrowSlotsTheTallestAlone", {10, 30, 20, 5}, 100, 10, 30, 1000, {false, true, false, false}},
         LabelCase{"NarrowSlotsEveryOtherWhereTheyFit", {5, 40, 6, 6, 6, 6}, 0, 10, 14, 100,
                   {false, true, false, true, false, true}},
-        LabelCase{"ATallerNeighbourWouldBeWrittenOver", {6, 40, 0, 0}, 10, 10, 14, 30, {false, false, false, false}},
-        LabelCase{"ALowerNeighbourIsNot", {6, 3, 0, 0}, 10, 10, 14, 30, {true, false, false, false}},
-        LabelCase{"EqualBarsTheEarlierFirst", {20, 20}, 10, 10, 14, 100, {true, false}},
+        LabelCase{"ATallerNeighbourWouldBeWrittenOver", {0, 6, 40, 0}, 10, 10, 14, 40, {false, false, false, false}},
+        LabelCase{"ALowerNeighbourIsNot", {0, 6, 3, 0}, 10, 10, 14, 60, {false, true, false, false}},
+        LabelCase{"EqualBarsTheEarlierFirst", {5, 20, 20}, 0, 10, 14, 100, {false, true, false}},
+        LabelCase{"NotPastThePlotsLeftEdge", {20, 0, 5}, 50, 10, 12, 100, {false, false, true}},
         LabelCase{"NoHeightNoLabel", {0, -4, 0}, 0, 40, 10, 200, {false, false, false}},
         LabelCase{"None", {}, 0, 10, 10, 100, {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -168,7 +178,8 @@ int64_t TickSeconds(const std::string& text) {
 struct PanelCase {
     int width, height, dpi;
 };
-const PanelCase kPanels[] = {{395, 320, 96}, {1307, 1013, 96}, {800, 600, 96}, {593, 480, 144}, {1960, 1520, 144}};
+const PanelCase kPanels[] = {{395, 320, 96},  {1307, 1013, 96}, {800, 600, 96},
+                             {593, 480, 144}, {1960, 1520, 144}, {300, 650, 144}};
 
 TEST(ChartPictureTest, NoTwoWordsMeetAtAnyDpi) {
     for (const PanelCase& c : kPanels) {
@@ -178,7 +189,8 @@ TEST(ChartPictureTest, NoTwoWordsMeetAtAnyDpi) {
             const std::vector<Placed> texts = TextsOf(DrawChart(model, c.width, c.height, 0xFF, 0, m), m);
             for (size_t i = 0; i < texts.size(); ++i) {
                 EXPECT_GE(texts[i].box.left, 0) << Readable(texts[i].text);
-                EXPECT_LE(texts[i].box.right, c.width) << Readable(texts[i].text) << " " << c.width << "x" << c.height;
+                EXPECT_LE(texts[i].box.right, c.width)
+                    << Readable(texts[i].text) << " " << c.width << "x" << c.height << (empty ? " empty" : "");
                 EXPECT_LE(texts[i].box.bottom, c.height) << Readable(texts[i].text);
                 for (size_t j = i + 1; j < texts.size(); ++j) {
                     const OsRect &a = texts[i].box, &b = texts[j].box;

@@ -138,6 +138,14 @@ FontSpec HostFontSpec(FontHandle font) {
     return it == g_fonts.end() ? FontSpec{} : it->second;
 }
 
+bool OsGetFontSpec(FontHandle font, FontSpec* out) {
+    std::lock_guard g(g_lock);
+    auto it = g_fonts.find(IdOf(font));
+    if (it == g_fonts.end()) return false;
+    *out = it->second;
+    return true;
+}
+
 bool HostFontAlive(FontHandle font) {
     std::lock_guard g(g_lock);
     return g_fonts.count(IdOf(font)) != 0;

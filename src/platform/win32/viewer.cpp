@@ -1,6 +1,8 @@
 // The win32 backend of the pop-ups and the log viewer: the modal loop's pump, owners, capture, cursors, texts and the chart's painting.
 #include "platform/win32/win.h"
 
+#include <cstring>
+
 namespace {
 
 HWND Hw(WindowHandle w) { return reinterpret_cast<HWND>(w); }
@@ -100,4 +102,15 @@ void OsPaintDrawing(WindowHandle window, const OsDrawing& d) {
         TextOutA(dc, d.texts[i].x, d.texts[i].y, d.texts[i].text, lstrlenA(d.texts[i].text));
     if (oldFont) SelectObject(dc, oldFont);
     EndPaint(Hw(window), &ps);
+}
+
+bool OsGetFontSpec(FontHandle font, FontSpec* out) {
+    LOGFONTA lf{};
+    if (font == nullptr || GetObjectA(reinterpret_cast<HGDIOBJ>(font), sizeof lf, &lf) != sizeof lf) return false;
+    *out = {lf.lfHeight,   lf.lfWidth,     lf.lfEscapement,    lf.lfOrientation,  lf.lfWeight,
+            lf.lfItalic,   lf.lfUnderline, lf.lfStrikeOut,     lf.lfCharSet,      lf.lfOutPrecision,
+            lf.lfClipPrecision, lf.lfQuality, lf.lfPitchAndFamily, {}};
+    std::memcpy(out->faceName, lf.lfFaceName, sizeof out->faceName);
+    out->faceName[sizeof out->faceName - 1] = '\0';
+    return true;
 }
