@@ -162,6 +162,42 @@ TEST_F(AwayTest, TheIdleTimeIsCountedAcrossTheTickCountsWrap) {
     EXPECT_EQ(AppState.ClockStart, 0);
 }
 
+// The clock set forward in the pause: the resume's witness, the tick count
+// since the last input, tells the pause's real length; the new period starts
+// on the new clock with the start kind 時計.
+TEST_F(AwayTest, AClockSetInThePauseIsSeenAtTheResume) {
+    Start({"Idle=1"});
+    HostRunSeconds(30);
+    HostInput();  // 9:05:33
+    HostRunSeconds(60 + 60);
+    ASSERT_EQ(AppState.PauseReason, EndAway);
+    HostSetClock(2024, 5, 3, 12, 0, 0);
+    HostInput();
+    HostRunSeconds(1);
+    ASSERT_EQ(AppState.PauseReason, 0);
+    EXPECT_EQ(AppState.ClockStart, 1);
+    HostRunSeconds(4);
+    HostSendToMain(WM_ENDSESSION, 1, 0);
+    EXPECT_EQ(Log(), Readable("3  金\r\n 9:05:03 -  9:05:33   0:00:30  taro  自動 / 離席\r\n"
+                              "12:00:01 - 12:00:05   0:00:04  taro  時計 / 自動"));
+}
+
+// The clock set while the period runs: it ends there and a new one begins on
+// the new clock; with no input since, the new one pauses at its own start.
+TEST_F(AwayTest, AfterAClockSetTheOldInputEndsTheNewPeriodAtItsStart) {
+    Start({"Idle=1"});
+    HostRunSeconds(10);
+    HostInput();  // 9:05:13
+    HostRunSeconds(20);
+    HostSetClock(2024, 5, 3, 10, 0, 0);
+    HostRunSeconds(39);
+    EXPECT_EQ(AppState.PauseReason, 0);
+    HostRunSeconds(1);  // 60 seconds after the input by the tick count
+    ASSERT_EQ(AppState.PauseReason, EndAway);
+    EXPECT_EQ(Log(), Readable("3  金\r\n 9:05:03 -  9:05:34   0:00:31  taro  自動 / 時計\r\n"
+                              "10:00:01 - 10:00:01   0:00:00  taro  時計 / 離席"));
+}
+
 // An exit while paused: the period ended already, and no second end is written.
 TEST_F(AwayTest, AnExitInThePauseWritesNoSecondEnd) {
     Start({"Idle=1"});
