@@ -148,8 +148,9 @@ window_dpi144_run() {
   window_end
 }
 
-# setting.exe at 96 and at 144 DPI: a screenshot of every page at each, for the eye (nothing cut,
-# nothing overlapping); the window is half as large again at 144.
+# setting.exe at 96 and at 144 DPI: a screenshot of every page, the schedule line's dialog and the
+# password gate at each, for the eye (nothing cut, nothing overlapping); the window is half as large
+# again at 144.
 case_window_setting_dpi() {
   window_run_on_screen 96 window_setting_pages || return 1
   local width96=$WINDOW_SETTING_W
@@ -168,10 +169,24 @@ window_setting_pages() {
     show_tab "$page" || return 1
     shot_window "dpi$1-page$page" "$main"
   done
+  # The schedule line's dialog, opened with 追加 on the スケジュール page.
+  show_tab 3 || return 1
+  probe click "$SETTING_TITLE" 1402 >>"$LOG" || { fail "no 追加 button"; return 1; }
+  wait_window "$LINE_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  shot_window "dpi$1-line" "$WINDOW"
+  probe press "$LINE_TITLE" 2 5 >>"$LOG"
+  probe gone "$LINE_TITLE" 5 >/dev/null || { fail "the line dialog stayed open"; return 1; }
   local l r
   IFS=, read -r l _ r _ <<<"$(field 6 "$main")"
   WINDOW_SETTING_W=$((r - l))
   probe press "$SETTING_TITLE" 2 5 >>"$LOG"
+  expect_exit "$SETTING_PID" 20 || return 1
+  # The password gate that comes before the window when the file holds a release password.
+  write_ini '[SETTING]' 'Ver=30600' "Pass=$PASS_HASHED"
+  start_setting
+  wait_window 'Vellumar の設定 - パスワード' "$TIMEOUT" "$SETTING_PID" || return 1
+  shot_window "dpi$1-gate" "$WINDOW"
+  probe press 'Vellumar の設定 - パスワード' 2 5 >>"$LOG"
   expect_exit "$SETTING_PID" 20 || return 1
 }
 

@@ -242,7 +242,7 @@ INT_PTR CALLBACK LineProc(HWND d, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_INITDIALOG: {
             LineEdit* e = reinterpret_cast<LineEdit*>(lParam);
             SetWindowLongPtrA(d, GWLP_USERDATA, lParam);
-            RECT r{0, 0, 540, 306};
+            RECT r{0, 0, Px(540), Px(306)};  // laid out at 96 DPI, as its controls
             AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(d, GWL_STYLE)), FALSE,
                                static_cast<DWORD>(GetWindowLongA(d, GWL_EXSTYLE)));
             SetWindowPos(d, nullptr, 80, 90, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);

@@ -15,7 +15,9 @@ struct GateDialog {
 };
 
 void OnInit(HWND d) {
-    RECT r{0, 0, kWidth, kHeight};
+    // Asked before the main window exists: the scale is taken here first.
+    Ui.dpi = OsWindowDpi(reinterpret_cast<WindowHandle>(d));
+    RECT r{0, 0, Px(kWidth), Px(kHeight)};
     AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(d, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongA(d, GWL_EXSTYLE)));
     // Centred on the work area of the screen it opens on.
