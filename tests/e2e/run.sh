@@ -22,8 +22,9 @@ BUILD=$(cd "$1" 2>/dev/null && pwd) || { echo "e2e: no build folder $1" >&2; exi
 shift
 
 # Cases that wait real minutes go first in a parallel run, so no worker starts one at the end.
-SLOW_CASES=(restriction_release restriction_poweroff limit_logoff limit_lock release_more
-            setting_while_running limit_warning release_focus setting_password_release setting_pages)
+SLOW_CASES=(limit_lock restriction_release release_more limit_logoff restriction_poweroff editor_repeat
+            setting_while_running idle_away release_focus limit_warning setting_password_release editor_input
+            setting_pages)
 
 # Every case lives in a file under cases/, one file per group: it defines its case_NAME functions
 # and adds NAME to ALL_CASES. Each case runs in a fresh program folder $DIR holding vellumar.exe and
