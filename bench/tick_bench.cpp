@@ -152,9 +152,11 @@ void BM_TickWithoutCheckpointAppOn(benchmark::State& state) {
         if (AppState.ElapsedSeconds >= 58) AppState.ElapsedSeconds = 1;
         OnTick();
     }
+    // Taken before any counter is set: the counters' map allocates.
+    const uint64_t made = AllocationsSoFar() - allocations, opened = HostFileOpenCalls() - opens;
     state.counters["name_lookups_per_tick"] =
         static_cast<double>(HostProcessNameLookups() - lookups) / static_cast<double>(state.iterations());
-    Finish(state, AllocationsSoFar() - allocations, HostFileOpenCalls() - opens);
+    Finish(state, made, opened);
 }
 BENCHMARK(BM_TickWithoutCheckpointAppOn);
 
@@ -164,10 +166,10 @@ void BM_CountForegroundSecond(benchmark::State& state) {
     CountForegroundSecond();
     const uint64_t allocations = AllocationsSoFar();
     for (auto _ : state) CountForegroundSecond();
+    const uint64_t made = AllocationsSoFar() - allocations;
     const std::vector<AppProgram> counted = AppDayPrograms();
     state.counters["seconds_counted"] = counted.empty() ? 0.0 : static_cast<double>(counted[0].seconds);
-    state.counters["heap_allocs_per_tick"] =
-        static_cast<double>(AllocationsSoFar() - allocations) / static_cast<double>(state.iterations());
+    state.counters["heap_allocs_per_tick"] = static_cast<double>(made) / static_cast<double>(state.iterations());
     OsDestroyWindow(AppState.MainWindow);
 }
 BENCHMARK(BM_CountForegroundSecond)->Arg(0)->Arg(1);
