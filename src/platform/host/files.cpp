@@ -129,6 +129,7 @@ bool SharingAllows(const OpenFile& open, uint32_t access, uint32_t share) {
 }
 
 bool OpenAllowed(const std::string& mapped, uint32_t access, uint32_t share) {
+    if (openFiles.empty()) return true;  // nothing open to refuse it: the file need not be looked up
     dev_t device;
     ino_t inode;
     if (!Identity(mapped, &device, &inode)) return true;
@@ -141,6 +142,7 @@ bool OpenAllowed(const std::string& mapped, uint32_t access, uint32_t share) {
 
 // Renaming or deleting needs every open of the file to share deletion.
 bool DeleteAllowed(const std::string& mapped) {
+    if (openFiles.empty()) return true;
     dev_t device;
     ino_t inode;
     if (!Identity(mapped, &device, &inode)) return true;
