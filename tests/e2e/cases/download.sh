@@ -117,3 +117,17 @@ case_download_default_ini() {
   take_shot
 }
 ALL_CASES+=(download_default_ini)
+
+# The program's own exception helpers (which keep libstdc++'s message formatting out of the
+# programs): each library error they throw reaches a catch of std::exception with the library's text.
+case_download_throw_helpers() {
+  local out
+  out=$(cd "$E2E/cwd" && wine "$BUILD/throw_check.exe" 2>>"$LOG" | tr -d '\r')
+  note "throw_check: $out"
+  local want="caught length: basic_string::_M_replace_aux
+caught range: vector::_M_range_check: __n (which is %zu) >= this->size() (which is %zu)
+caught argument: stoi
+caught reserve: vector::reserve"
+  [ "$out" = "$want" ] || { fail "throw_check printed \"$out\""; return 1; }
+}
+ALL_CASES+=(download_throw_helpers)
