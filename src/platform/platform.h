@@ -409,6 +409,10 @@ void OsSetFocus(WindowHandle window);
 // The work area of the screen the window stands on (MonitorFromWindow, the
 // nearest screen, then GetMonitorInfoA); the primary screen's for no window.
 bool OsGetWorkAreaOf(WindowHandle window, OsRect* out);
+// The folder picker (SHBrowseForFolderA, file-system folders only, with a
+// field to type a path such as \\pc2\share): the chosen folder's path into
+// out (at most cap - 1 bytes); false when the user cancelled.
+bool OsPickFolder(WindowHandle owner, const char* title, char* out, size_t cap);
 
 // ---- screens, dots per inch and a font's cell, for the status window's size and place ----
 // Whether any screen shows part of the rectangle (MonitorFromRect without a

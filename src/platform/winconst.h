@@ -171,6 +171,7 @@ constexpr uint32_t CB_GETLBTEXT = 0x0148;
 constexpr uint32_t CB_GETLBTEXTLEN = 0x0149;
 constexpr uint32_t CB_INSERTSTRING = 0x014A;
 constexpr uint32_t CB_SETCURSEL = 0x014E;
+constexpr uint32_t CB_RESETCONTENT = 0x014B;
 constexpr uint32_t CBN_SELCHANGE = 1;
 constexpr uint32_t BM_GETCHECK = 0x00F0;
 constexpr uint32_t BM_SETCHECK = 0x00F1;

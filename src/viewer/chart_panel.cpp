@@ -6,8 +6,10 @@
 #include "core/app_state.h"
 #include "log/archive.h"
 #include "platform/winconst.h"
+#include "viewer/app_chart.h"
 #include "viewer/chart.h"
 #include "viewer/viewer.h"
+#include "viewer/viewer_export.h"
 
 namespace {
 
@@ -33,7 +35,10 @@ void Paint(WindowHandle panel) {
     }
     // Grid lines stand back: a quarter of the way from the background to the ink.
     metrics.grid = BlendColour(AppState.BackgroundColour, ink, 64);
-    const ChartPicture picture = DrawChart(g_model, client.right, client.bottom, ink, ink, metrics);
+    // The programs of the month, when it has any, take the right third.
+    const int apps = AppChartWidth(ShownApps(), client.right);
+    ChartPicture picture = DrawChart(g_model, client.right - apps, client.bottom, ink, ink, metrics);
+    DrawAppChart(ShownApps(), client.right - apps, apps, client.bottom, ink, &picture);
     std::vector<OsDrawText> texts;
     for (size_t i = 0; i < picture.texts.size(); ++i)
         texts.push_back({picture.textPlaces[i].left, picture.textPlaces[i].top, picture.texts[i].c_str()});
@@ -84,13 +89,23 @@ void RefreshChart(const std::string* shown) {
     OsGetDlgItemText(AppState.ViewerWindow, kLogListId, text, sizeof text);
     const std::string file = ViewerFileOf(LogSide, text);
     std::string read;
-    if (shown == nullptr && !file.empty()) ReadWholeFile(file.c_str(), read);
+    const std::string path = file.empty() ? file : ViewerReadPath(file);
+    if (shown == nullptr && !path.empty()) ReadWholeFile(path.c_str(), read);
     const std::string& log = shown != nullptr ? *shown : read;
     g_model.days = DayUseOfLog(log.data(), log.size());
     g_model.cuts = CutPeriodsOfLog(log.data(), log.size());
-    if (std::strcmp(text, "現在") == 0)
+    // Today's running total and the use buckets are our own PC's: another folder's chart goes without them.
+    const bool own = ViewerFolder().empty();
+    if (own && std::strcmp(text, "現在") == 0)
         AddRunningDay(&g_model.days, int64_t(AppState.TodayUsedSeconds) + AppState.ElapsedSeconds);
-    LoadUseBuckets(&g_model);
+    if (own) {
+        LoadUseBuckets(&g_model);
+    } else {
+        g_model.hours.assign(24, 0);
+        g_model.weekdays.assign(7, 0);
+    }
+    const std::string appFile = AppFileOf(file);
+    LoadShownApps(appFile.empty() ? appFile : ViewerReadPath(appFile));
     OsRepaint(panel);
 }
 

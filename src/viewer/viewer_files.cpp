@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "viewer/chart.h"
 #include "viewer/viewer.h"
+#include "viewer/viewer_export.h"
 
 namespace {
 
@@ -74,9 +75,9 @@ std::vector<std::string> SortedArchiveEntries(std::vector<std::string> names) {
 
 void FillFileList(WindowHandle window, int listId, const char* pattern) {
     WindowHandle list = OsGetDlgItem(window, listId);
-    char path[kPathCap];
     std::vector<std::string> names;
-    OsFindFiles(ProgramFilePath(pattern, path, sizeof path), CollectName, &names);
+    const std::string where = ViewerSearchPath(pattern);
+    if (!where.empty()) OsFindFiles(where.c_str(), CollectName, &names);
     // Inserted at the top one by one, oldest first, so that the newest ends up under "現在".
     std::vector<std::string> entries = SortedArchiveEntries(std::move(names));
     for (auto e = entries.rbegin(); e != entries.rend(); ++e)
@@ -104,9 +105,11 @@ void LoadViewerFile(ViewerSide side, bool noFollow) {
     OsGetDlgItemText(viewer, f.list, text, sizeof text);
     const std::string file = ViewerFileOf(side, text);
     std::string content;
-    if (!file.empty()) ReadWholeFile(file.c_str(), content);
+    const std::string path = file.empty() ? file : ViewerReadPath(file);
+    if (!path.empty()) ReadWholeFile(path.c_str(), content);
     // Before the first report (written at the next statistics day's first start) the pane says so; a file there but unreadable is not that.
-    if (side == ReportSide && std::strcmp(text, kCurrent) == 0 && !OsFileExists(file.c_str())) content = kNoReportText;
+    if (side == ReportSide && std::strcmp(text, kCurrent) == 0 && ViewerFolder().empty() && !OsFileExists(file.c_str()))
+        content = kNoReportText;
     OsSetDlgItemText(viewer, f.pane, content.c_str());
     // The running period's line is the log's last: it is what the user looks for.
     // (EM_SCROLL knows no SB_BOTTOM on every system; WM_VSCROLL does.)

@@ -5,6 +5,7 @@
 #include "viewer/chart.h"
 #include "viewer/popup.h"
 #include "viewer/viewer.h"
+#include "viewer/viewer_export.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ void OnInitDialog(WindowHandle window) {
         OsSendMessage(control, WM_SETFONT, reinterpret_cast<uintptr_t>(ViewerSmallFont()), 0);
     }
     MakeChartPanel(window);
+    MakeExportControls(window);
     InitViewer();
 }
 
@@ -119,6 +121,8 @@ void OnCommand(uintptr_t wParam) {
     if (id == kReportListId && note == CBN_SELCHANGE) LoadViewerFile(ReportSide, false);
     if (id == kChartBoxId && note == BN_CLICKED)
         ShowChartPanel(OsSendMessage(Item(kChartBoxId), BM_GETCHECK, 0, 0) != 0);
+    if (id == kCsvButtonId && note == BN_CLICKED) SaveShownMonthCsv();
+    if (id == kFolderButtonId && note == BN_CLICKED) PickViewerFolder();
 }
 
 }  // namespace
@@ -140,7 +144,10 @@ intptr_t ViewerWindowProc(WindowHandle window, uint32_t message, uintptr_t wPara
             if (wParam != static_cast<uintptr_t>(VK_ESCAPE)) return OsDefWindowProc(window, message, wParam, lParam);
             ClosePopup(window, 0);
             return 0;
-        case WM_DESTROY: SaveViewerSettings(); return 0;
+        case WM_DESTROY:
+            SaveViewerSettings();
+            ForgetViewerFolder();
+            return 0;
         case WM_COMMAND:
             if ((wParam & 0xFFFF) == IDCANCEL) {
                 ClosePopup(window, 0);

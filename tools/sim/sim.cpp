@@ -15,6 +15,7 @@
 #include "core/app_state.h"
 #include "shell/shell.h"
 #include "sim/viewer_commands.h"
+#include "viewer/viewer_export.h"
 
 namespace {
 
@@ -256,9 +257,9 @@ bool RunPowerCommand(const std::vector<std::string>& w) {
     return false;
 }
 
-// viewer select log|report N, viewer check link on|off, viewer split X, viewer close.
-void RunViewerCommand(const std::vector<std::string>& w) {
-    const char* usage = "viewer select log|report N | check link|graph on|off | split X | close";
+// viewer select log|report N, viewer check link on|off, viewer split X, viewer close, viewer csv, viewer folder PATH.
+void RunViewerCommand(const std::vector<std::string>& w, const std::string& rest) {
+    const char* usage = "viewer select log|report N | check link|graph on|off | split X | close | csv | folder PATH|cancel";
     if (w.size() < 2) throw ScriptError(std::string("usage: ") + usage);
     bool done = false;
     if (w[1] == "select" && w.size() == 4 && (w[2] == "log" || w[2] == "report")) {
@@ -272,6 +273,13 @@ void RunViewerCommand(const std::vector<std::string>& w) {
         done = ViewerSplitAt(static_cast<int>(x));
     } else if (w[1] == "close" && w.size() == 2) {
         done = ViewerClose();
+    } else if (w[1] == "csv" && w.size() == 2) {
+        done = ViewerPress(kCsvButtonId);
+    } else if (w[1] == "folder" && w.size() >= 3) {
+        // The path is the rest of the line after "folder", blanks included; "cancel" closes the picker.
+        const std::string path = rest.substr(rest.find_first_not_of(" \t", rest.find("folder") + 6));
+        HostQueueFolderAnswer(path == "cancel" ? "" : HostFromUtf8(path));
+        done = ViewerPress(kFolderButtonId);
     } else {
         throw ScriptError(std::string("usage: ") + usage);
     }
@@ -362,7 +370,7 @@ void RunCommand(const std::vector<std::string>& w, const std::string& rest, std:
         if (w.size() == 2) ShowViewer(out, Now());
         else Show(out);
     } else if (c == "viewer") {
-        RunViewerCommand(w);
+        RunViewerCommand(w, rest);
     } else if (c == "release") {
         RunReleaseCommand(w, rest);
     } else {

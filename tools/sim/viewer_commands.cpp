@@ -9,7 +9,9 @@
 #include "platform/winconst.h"
 #include "sim/sim.h"
 #include "viewer/chart.h"
+#include "viewer/app_chart.h"
 #include "viewer/viewer.h"
+#include "viewer/viewer_export.h"
 
 namespace {
 
@@ -76,6 +78,14 @@ bool ViewerSplitAt(int x) {
     return true;
 }
 
+bool ViewerPress(int id) {
+    WindowHandle button = Child(id);
+    if (!button) return false;
+    HostDeliver(OpenViewerWindow(), WM_COMMAND, static_cast<uintptr_t>(id) | (BN_CLICKED << 16),
+                reinterpret_cast<intptr_t>(button));
+    return true;
+}
+
 bool ViewerClose() {
     WindowHandle viewer = OpenViewerWindow();
     if (!viewer) return false;
@@ -120,6 +130,7 @@ void ShowViewer(std::ostream& out, const std::string& now) {
     out << now << " show viewer split " << AppState.ViewerSplit << " link "
         << (OsSendMessage(Child(kLinkBoxId), BM_GETCHECK, 0, 0) ? "on" : "off") << " graph " << (graph ? "on" : "off")
         << "\n";
+    if (!ViewerFolder().empty()) out << now << " show viewer folder " << Quote(ViewerFolder()) << "\n";
     if (!graph) return;
     // The numbers behind the bars: seconds of each day with a figure, shares in tenths of a percent.
     const ChartModel& m = ShownChartModel();
@@ -137,6 +148,11 @@ void ShowViewer(std::ostream& out, const std::string& now) {
     out << " clock " << m.cuts.clockSet;
     for (int d = 0; d < kChartDays; ++d)
         if (m.cuts.clockDay[d]) out << " " << d + 1;
+    out << "\n";
+    // The programs of the month, longest first, when the month has a programs file.
+    if (ShownApps().empty()) return;
+    out << now << " show viewer chart apps";
+    for (const AppUse& a : ShownApps()) out << " " << Quote(a.name) << ":" << a.seconds;
     out << "\n";
 }
 

@@ -16,6 +16,8 @@ bool ViewerCheck(int id, bool on);
 // Drags the splitter from where it is and releases it at client x.
 bool ViewerSplitAt(int x);
 bool ViewerClose();
+// Clicks one of the viewer's push buttons, as a user does.
+bool ViewerPress(int id);
 // A list's entries (Shift-JIS) and its selection.
 std::vector<std::string> ViewerListEntries(int listId, int* selected);
 std::string ViewerControlText(int id);

@@ -116,6 +116,9 @@ void HostJoinWorkers();
 // ---- input ----------------------------------------------------------------------
 // The next message box is answered with this button id (IDOK, IDYES, ...).
 void HostQueueAnswer(int button);
+// The next folder picker is answered with this path (a Windows path, as the
+// user would choose it); "" or none queued: the user cancels.
+void HostQueueFolderAnswer(const std::string& folder);
 void HostSetKey(int virtualKey, bool down);
 // A keyboard or mouse event now: the last input time GetLastInputInfo tells.
 // Nothing else moves it (keys set with HostSetKey and clicks do not); a reset

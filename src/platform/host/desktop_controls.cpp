@@ -11,7 +11,7 @@ namespace hostdesk {
 namespace {
 
 constexpr uint32_t kCbGetCount = 0x0146, kCbGetCurSel = 0x0147, kCbGetLbText = 0x0148, kCbGetLbTextLen = 0x0149,
-                   kCbInsertString = 0x014A, kCbSetCurSel = 0x014E, kBmGetCheck = 0x00F0, kBmSetCheck = 0x00F1,
+                   kCbInsertString = 0x014A, kCbSetCurSel = 0x014E, kCbResetContent = 0x014B, kBmGetCheck = 0x00F0, kBmSetCheck = 0x00F1,
                    kEmSetLimitText = 0x00C5, kEmGetFirstVisibleLine = 0x00CE, kWmVScroll = 0x0115,
                    kWmSetText = 0x000C;
 constexpr intptr_t kCbErr = -1;
@@ -51,6 +51,10 @@ intptr_t ControlMessage(WindowHandle window, uint32_t message, uintptr_t wParam,
             return at;
         }
         case kCbGetCount: return count;
+        case kCbResetContent:
+            w->items.clear();
+            w->selected = -1;
+            return 0;
         case kCbGetCurSel: return w->selected;
         case kCbSetCurSel: {
             int at = static_cast<int>(static_cast<intptr_t>(wParam));

@@ -166,6 +166,30 @@ std::string AbsoluteOf(const std::string& mapped) {
     return out + rest;
 }
 
+// A folder opened read-only (another PC's share): what the program tries to write there is refused and counted.
+std::string readOnlyFolder;
+dev_t readOnlyDevice = 0;
+ino_t readOnlyInode = 0;
+uint64_t readOnlyWriteAttempts = 0;
+
+// Whether a mapped path lies in the read-only folder, by its name or by the identity of the folder that holds it.
+bool InReadOnlyFolder(const std::string& mapped) {
+    if (readOnlyFolder.empty() || mapped.empty()) return false;
+    const std::string absolute = AbsoluteOf(mapped);
+    if (absolute.rfind(readOnlyFolder + "/", 0) == 0) return true;
+    const size_t slash = absolute.rfind('/');
+    struct stat info;
+    const std::string parent = slash == std::string::npos || slash == 0 ? "/" : absolute.substr(0, slash);
+    return stat(parent.c_str(), &info) == 0 && info.st_dev == readOnlyDevice && info.st_ino == readOnlyInode;
+}
+
+// Counts and refuses a write into the read-only folder.
+bool RefusedAsReadOnly(const std::string& mapped) {
+    if (!InReadOnlyFolder(mapped)) return false;
+    ++readOnlyWriteAttempts;
+    return true;
+}
+
 bool TakeOpenFault(const std::string& mapped) {
     const std::string absolute = AbsoluteOf(mapped);
     for (auto fault = openFaults.begin(); fault != openFaults.end(); ++fault) {
@@ -296,6 +320,8 @@ void HostResetFileFaults() {
     writesFailing = false;
     renamesRefused = false;
     refusedRenamePath.clear();
+    readOnlyFolder.clear();
+    readOnlyWriteAttempts = 0;
     HostShortenLockWaits(false);
     HostReleaseEveryFileLock();
     readCountdown = 0;
@@ -335,6 +361,8 @@ FileHandle CreateFileCounted(const char* path, uint32_t access, uint32_t share, 
     HostFileTally& tally = tallies[BaseName(mapped)];
     if (access & kFileWrite) ++tally.writeOpens;
     else ++tally.readOpens;
+    // Creating a file writes to its folder, whatever access is asked for.
+    if (((access & kFileWrite) || disposition != kOpenExisting) && RefusedAsReadOnly(mapped)) return nullptr;
     if (fate == CallFate::Fails || TakeOpenFault(mapped)) return nullptr;
     return reinterpret_cast<FileHandle>(OpenLocked(mapped, access, share, disposition, false));
 }
@@ -461,6 +489,7 @@ bool OsReplaceByRename(const char* from, const char* to) {
     if (fate == CallFate::Cut) CutHere();
     const std::string source = MapLocked(from);
     const std::string target = MapLocked(to);
+    if (RefusedAsReadOnly(source) || RefusedAsReadOnly(target)) return false;
     if (RenameRefused(source, target) || fate == CallFate::Fails) return false;
     if (source.empty() || target.empty() || !DeleteAllowed(source) || !DeleteAllowed(target)) return false;
     if (rename(source.c_str(), target.c_str()) != 0) return false;
@@ -476,6 +505,7 @@ bool OsRenameFile(const char* from, const char* to) {
     if (fate == CallFate::Cut) CutHere();
     const std::string source = MapLocked(from);
     const std::string target = MapLocked(to);
+    if (RefusedAsReadOnly(source) || RefusedAsReadOnly(target)) return false;
     if (RenameRefused(source, target) || fate == CallFate::Fails) return false;
     if (source.empty() || target.empty() || !DeleteAllowed(source)) return false;
     if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
@@ -492,6 +522,7 @@ bool OsDeleteFile(const char* path) {
     const CallFate fate = CountCallLocked("delete");
     if (fate == CallFate::Cut) CutHere();
     const std::string mapped = MapLocked(path);
+    if (RefusedAsReadOnly(mapped)) return false;
     if (fate == CallFate::Fails || mapped.empty() || !DeleteAllowed(mapped)) return false;
     struct stat info;
     if (stat(mapped.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
@@ -633,6 +664,23 @@ void HostCloseProgramFiles() {
             ++entry;
         }
     }
+}
+
+void HostMakeFolderReadOnly(const std::string& realFolder) {
+    std::lock_guard<std::mutex> hold(filesLock);
+    readOnlyFolder.clear();
+    readOnlyWriteAttempts = 0;
+    struct stat info;
+    if (realFolder.empty() || stat(realFolder.c_str(), &info) != 0) return;
+    readOnlyFolder = AbsoluteOf(realFolder);
+    while (readOnlyFolder.size() > 1 && readOnlyFolder.back() == '/') readOnlyFolder.pop_back();
+    readOnlyDevice = info.st_dev;
+    readOnlyInode = info.st_ino;
+}
+
+uint64_t HostReadOnlyWriteAttempts() {
+    std::lock_guard<std::mutex> hold(filesLock);
+    return readOnlyWriteAttempts;
 }
 
 HostFileTally HostTallyOf(const char* name) {

@@ -71,6 +71,13 @@ struct HostFileTally {
 };
 HostFileTally HostTallyOf(const char* name);
 
+// A real folder the program may only read, as a share opened read-only:
+// every open that could write or create a file there, every rename from or
+// onto it and every delete there is refused and counted. "" for none; set
+// again, the count starts over; HostResetFileFaults clears it.
+void HostMakeFolderReadOnly(const std::string& realFolder);
+uint64_t HostReadOnlyWriteAttempts();
+
 // ---- the lock between programs (OsOpenFileLock) -------------------------------
 // Takes the lock of path as another program would, until HostReleaseFileLock;
 // false when it is taken already.
