@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"resume 18\n", "vellumar-sim: line 1: usage: resume\n"},
         BadLine{"show all\n", "vellumar-sim: line 1: usage: show [viewer]\n"},
         BadLine{"viewer close\n", "vellumar-sim: line 1: the viewer is not open\n"},
-        BadLine{"viewer check nothing on\n", "vellumar-sim: line 1: usage: viewer select log|report N | check link|graph on|off | split X | close\n"},
+        BadLine{"viewer check nothing on\n", "vellumar-sim: line 1: usage: viewer select log|report N | check link|graph on|off | split X | close | csv | folder PATH|cancel\n"},
         BadLine{"clock 2024-05-03 09:05:03\nstart\nmenu 1008\nviewer select log 1\n", "vellumar-sim: line 4: the list has no entry 1\n"},
         BadLine{"click middle 1 1\n", "vellumar-sim: line 1: usage: click left|right X Y\n"},
         BadLine{"click left 1 1\n", "vellumar-sim: line 1: the program has no status window\n"},
