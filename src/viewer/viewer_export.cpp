@@ -176,6 +176,8 @@ bool OpenViewerFolder(const std::string& given) {
 }
 
 void MakeExportControls(WindowHandle viewer) {
+    // Every opening begins with our own folder, however the last one ended.
+    g_folder.clear();
     const struct {
         int id;
         const char* cls;

@@ -147,6 +147,7 @@ TEST_F(ExportTest, AnotherFolderIsOnlyEverRead) {
     HostQueueFolderAnswer("P:\\");
     ASSERT_TRUE(ViewerPress(kFolderButtonId));
     EXPECT_EQ(ViewerFolder(), "P:");
+    EXPECT_EQ(ViewerControlText(kFolderLabelId), "P: (読むだけ)");
     EXPECT_EQ(Entries(kLogListId), (std::vector<std::string>{"現在", "24年 04月"}));
     EXPECT_EQ(Entries(kReportListId), std::vector<std::string>{"現在"});  // only logs and programs are read there
     EXPECT_EQ(ViewerControlText(kLogPaneId), before.at("log.txt"));
@@ -175,6 +176,22 @@ TEST_F(ExportTest, AnotherFolderIsOnlyEverRead) {
     EXPECT_EQ(OsCreateFile("P:\\log.txt", kFileWrite, kShareNone, kOpenAlways), nullptr);
     EXPECT_EQ(HostReadOnlyWriteAttempts(), 1u);
     EXPECT_EQ(Contents(other), before);
+}
+
+// The simulator's commands: the folder picked by its path, cancelled, and what show viewer then prints.
+TEST_F(ExportTest, TheSimulatorPicksAFolder) {
+    OtherFolder({{"log_2404.txt", "30 火\r\n 8:00:00 -  9:00:00   1:00:00  hanako\r\n1  /  1:00:00"}});
+    WriteSettings({});
+    const std::string script =
+        "clock 2024-05-01 09:00:00\nstart -s\nmenu 1008\nviewer folder cancel\nshow viewer\n"
+        "viewer folder P:\\\nviewer select log 1\nviewer csv\nshow viewer\n";
+    ASSERT_EQ(RunScript(script), 0) << scriptErr_;
+    const size_t picked = scriptOut_.find("show viewer folder \"P:\"\n");
+    ASSERT_NE(picked, std::string::npos) << scriptOut_;
+    EXPECT_EQ(scriptOut_.rfind("show viewer folder", picked - 1), std::string::npos) << scriptOut_;  // not while cancelled
+    EXPECT_NE(scriptOut_.find(HostToUtf8("show viewer log list \"現在\" *\"24年 04月\"")), std::string::npos) << scriptOut_;
+    EXPECT_EQ(ReadFile("day_2404.csv"), "日付,回数,秒,時間\r\n2024/04/30,1,3600,1:00:00\r\n");
+    EXPECT_FALSE(fs::exists(dir_ / "pc2" / "day_2404.csv"));
 }
 
 TEST_F(ExportTest, AFolderWithoutAVellumarLogIsRefused) {

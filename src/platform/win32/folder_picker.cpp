@@ -12,8 +12,11 @@ bool OsPickFolder(WindowHandle owner, const char* title, char* out, size_t cap) 
     info.pszDisplayName = display;
     info.lpszTitle = title;
     // A folder of the file system only; the field takes a typed share such as \\pc2\vellumar.
-    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX;
+    // The dialog of that field is made of COM objects, which want the thread's apartment first.
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
+    const bool com = SUCCEEDED(OleInitialize(nullptr));
     LPITEMIDLIST item = SHBrowseForFolderA(&info);
+    if (com) OleUninitialize();
     if (item == nullptr) return false;
     char path[MAX_PATH] = "";
     const bool got = SHGetPathFromIDListA(item, path) != 0;

@@ -32,7 +32,7 @@ export_press() { probe post "$VIEWER" 0x111 "$1" 0 >>"$LOG" || { fail "could not
 # export_expect_bytes FILE TEXT: FILE holds TEXT (UTF-8, LF) as Shift-JIS with CR LF, byte for byte.
 export_expect_bytes() {
   local want got
-  want=$(printf '%s' "$2" | sed 's/$/\r/' | iconv -f UTF-8 -t CP932 | od -An -tx1 | tr -d ' \n')
+  want=$(printf '%s\n' "$2" | sed 's/$/\r/' | iconv -f UTF-8 -t CP932 | od -An -tx1 | tr -d ' \n')
   got=$(od -An -tx1 <"$1" | tr -d ' \n')
   [ "$want" = "$got" ] || { fail "$(basename "$1") holds $(iconv -f CP932 -t UTF-8 <"$1" | od -c | head -20)"; return 1; }
 }
@@ -114,8 +114,14 @@ export_pick_folder() {
   wait_window '#32770' "$TIMEOUT" "$LAST_PID" || return 1
   dlg=$(field 2 "$WINDOW")
   title=$(field 4 "$WINDOW")
+  # The dialog fills its tree and its field after it appears: wait for the field.
+  local deadline=$((SECONDS + TIMEOUT))
+  until edit=$(probe list | awk -F'\t' -v d="$dlg" '$1 == "control" && $2 == d && $5 == "Edit" && $7 == 1 {print $4; exit}') &&
+    [ -n "$edit" ]; do
+    [ $SECONDS -ge "$deadline" ] && break
+    sleep 0.3
+  done
   take_shot picker
-  edit=$(probe list | awk -F'\t' -v d="$dlg" '$1 == "control" && $2 == d && $5 == "Edit" {print $4; exit}')
   note "picker $dlg, field $edit: $(probe list | awk -F'\t' -v d="$dlg" '$2 == d' | tr '\t' ' ')"
   [ -n "$edit" ] || { fail "the folder dialog has no field to type in"; return 1; }
   probe settext "$dlg" "$edit" "$1" >>"$LOG" || { fail "could not type the folder"; return 1; }
