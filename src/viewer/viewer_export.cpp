@@ -175,24 +175,40 @@ bool OpenViewerFolder(const std::string& given) {
     return true;
 }
 
+namespace {
+
+struct ExportControl {
+    int id;
+    const char* cls;
+    const char* text;
+    uint32_t style;
+    int32_t x, y, w, h;  // at 96 DPI
+};
+
+constexpr ExportControl kExportControls[] = {
+    {kCsvButtonId, "BUTTON", "CSV保存", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 465, 5, 70, 22},
+    {kFolderButtonId, "BUTTON", "フォルダ…", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 540, 5, 80, 22},
+    {kFolderLabelId, "STATIC", "", WS_CHILD | WS_VISIBLE, 630, 10, 400, 15},
+};
+
+}  // namespace
+
 void MakeExportControls(WindowHandle viewer) {
     // Every opening begins with our own folder, however the last one ended.
     g_folder.clear();
-    const struct {
-        int id;
-        const char* cls;
-        const char* text;
-        uint32_t style;
-        int32_t x, y, w, h;
-    } controls[] = {
-        {kCsvButtonId, "BUTTON", "CSV保存", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 465, 5, 70, 22},
-        {kFolderButtonId, "BUTTON", "フォルダ…", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 540, 5, 80, 22},
-        {kFolderLabelId, "STATIC", "", WS_CHILD | WS_VISIBLE, 630, 10, 400, 15},
-    };
-    for (const auto& c : controls) {
-        WindowHandle control = OsCreateWindow(0, c.cls, c.text, c.style, c.x, c.y, c.w, c.h, viewer,
+    auto S = ViewerScaled;
+    for (const ExportControl& c : kExportControls) {
+        WindowHandle control = OsCreateWindow(0, c.cls, c.text, c.style, S(c.x), S(c.y), S(c.w), S(c.h), viewer,
                                               static_cast<uintptr_t>(c.id));
-        OsSendMessage(control, WM_SETFONT, reinterpret_cast<uintptr_t>(AppState.ViewerControlFont), 0);
+        OsSendMessage(control, WM_SETFONT, reinterpret_cast<uintptr_t>(ViewerSmallFont()), 0);
+    }
+}
+
+void PlaceExportControls() {
+    auto S = ViewerScaled;
+    for (const ExportControl& c : kExportControls) {
+        OsSetWindowPos(Item(c.id), nullptr, S(c.x), S(c.y), S(c.w), S(c.h), SWP_NOZORDER);
+        OsSendMessage(Item(c.id), WM_SETFONT, reinterpret_cast<uintptr_t>(ViewerSmallFont()), 0);
     }
 }
 

@@ -27,6 +27,8 @@ bool OpenViewerFolder(const std::string& folder);
 
 // Makes the buttons and the folder's label beside the check boxes.
 void MakeExportControls(WindowHandle viewer);
+// Their places and font at the viewer's DPI, when it changed.
+void PlaceExportControls();
 // 「フォルダ…」: the folder picker, then OpenViewerFolder of the choice.
 void PickViewerFolder();
 // 「CSV保存」: log_YYMM.csv and day_YYMM.csv of the log list's month, beside the program.

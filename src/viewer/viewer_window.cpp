@@ -106,6 +106,7 @@ void OnDpiChanged(WindowHandle window, uintptr_t wParam, intptr_t lParam) {
     if (dpi <= 0 || dpi == g_dpi) return;
     UseFontsFor(dpi);
     PlaceTopRow();
+    PlaceExportControls();
     if (const OsRect* r = reinterpret_cast<const OsRect*>(lParam))
         OsSetWindowPos(window, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top, SWP_NOZORDER);
     OsRect client{};

@@ -77,7 +77,7 @@ case_export_folder() {
   export_sjis "$other/log.txt" $'1  月\n 9:00:00 - '
   export_sjis "$other/average.txt" '別のPCの平均'
   local before
-  before=$(cd "$other" && ls -la --time-style=+%s . && md5sum ./*)
+  before=$(cd "$other" && stat -c "%n %Y %s" . ./* && md5sum ./*)
   start_program -s
   export_open_viewer || return 1
   # A folder that is no Vellumar folder first: refused with the reason.
@@ -105,7 +105,7 @@ case_export_folder() {
   export_expect_bytes "$DIR/day_2403.csv" $'日付,回数,秒,時間\n2024/03/04,1,3600,1:00:00' || return 1
   probe post "$VIEWER" 0x10 0 0 >>"$LOG"
   probe gone "$VIEWER" 10 || { fail "the viewer did not close"; return 1; }
-  [ "$(cd "$other" && ls -la --time-style=+%s . && md5sum ./*)" = "$before" ] || { fail "the other folder changed: $(ls -la "$other")"; return 1; }
+  [ "$(cd "$other" && stat -c "%n %Y %s" . ./* && md5sum ./*)" = "$before" ] || { fail "the other folder changed: $(ls -l "$other")"; return 1; }
 }
 
 # export_pick_folder WINPATH: the folder dialog is up; WINPATH is typed into its field and OK pressed.
