@@ -849,7 +849,7 @@ int Usage() {
           " press CAPTION BUTTON [SECONDS] | msgbox CAPTION [SECONDS] | kill PID | acp |"
           " menu SECONDS | workarea | tray WINDOW ID | hold FILE SECONDS | mark FILE WORDS... | keys FILE SECONDS |"
           " bmp FILE | rect WINDOW ID | edit WINDOW ID | pick WINDOW ID INDEX | click WINDOW ID | drag WINDOW FROMX TOX Y |"
-          " settext WINDOW ID TEXT | tab WINDOW ID INDEX | items WINDOW ID | type TEXT [enter] | lastinput");
+          " settext WINDOW ID TEXT | tab WINDOW ID INDEX | items WINDOW ID | type TEXT [enter|escape] | lastinput");
     return 2;
 }
 
