@@ -100,7 +100,7 @@ void DrawAppChart(const std::vector<AppUse>& apps, int left, int width, int heig
     constexpr int kMargin = 10, kLabel = 18, kBar = 8, kRow = kLabel + kBar + 6;
     if (apps.empty() || width <= 2 * kMargin) return;
     const int x = left + kMargin, barWidth = width - 2 * kMargin;
-    picture->texts.push_back("プログラムごとの利用時間");
+    picture->texts.push_back("プログラムごとの時間");
     picture->textPlaces.push_back({x, kMargin, x, kMargin});
     const int64_t most = std::max<int64_t>(1, apps.front().seconds);
     int y = kMargin + kLabel + 4;

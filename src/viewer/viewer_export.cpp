@@ -94,8 +94,9 @@ void ReloadLists() {
     LoadViewerFile(LogSide, true);
     LoadViewerFile(ReportSide, true);
     char label[kPathCap + 32];
+    // "読むだけ" first: a long share name is cut at the window's edge, the word is not.
     OsSetDlgItemText(viewer, kFolderLabelId,
-                     g_folder.empty() ? "" : FormatInto(label, sizeof label, "%s (読むだけ)", g_folder.c_str()));
+                     g_folder.empty() ? "" : FormatInto(label, sizeof label, "読むだけ: %s", g_folder.c_str()));
 }
 
 // The month the log shown covers, and its text.

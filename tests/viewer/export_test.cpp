@@ -147,7 +147,7 @@ TEST_F(ExportTest, AnotherFolderIsOnlyEverRead) {
     HostQueueFolderAnswer("P:\\");
     ASSERT_TRUE(ViewerPress(kFolderButtonId));
     EXPECT_EQ(ViewerFolder(), "P:");
-    EXPECT_EQ(ViewerControlText(kFolderLabelId), "P: (読むだけ)");
+    EXPECT_EQ(ViewerControlText(kFolderLabelId), "読むだけ: P:");
     EXPECT_EQ(Entries(kLogListId), (std::vector<std::string>{"現在", "24年 04月"}));
     EXPECT_EQ(Entries(kReportListId), std::vector<std::string>{"現在"});  // only logs and programs are read there
     EXPECT_EQ(ViewerControlText(kLogPaneId), before.at("log.txt"));
@@ -307,7 +307,7 @@ TEST_F(ExportTest, TheProgramsChartStandsBesideTheOthersOnlyWithAFile) {
     ASSERT_TRUE(ViewerCheck(kChartBoxId, true));
     const std::vector<std::string> without = texts();
     ASSERT_FALSE(without.empty());
-    EXPECT_EQ(std::count(without.begin(), without.end(), "プログラムごとの利用時間"), 0);
+    EXPECT_EQ(std::count(without.begin(), without.end(), "プログラムごとの時間"), 0);
     EXPECT_TRUE(ShownApps().empty());
 
     std::string apps = "3  金\r\n";
@@ -315,7 +315,7 @@ TEST_F(ExportTest, TheProgramsChartStandsBesideTheOthersOnlyWithAFile) {
     WriteFile("app.txt", apps);
     ASSERT_TRUE(ViewerSelect(false, 0));
     const std::vector<std::string> with = texts();
-    EXPECT_EQ(std::count(with.begin(), with.end(), "プログラムごとの利用時間"), 1);
+    EXPECT_EQ(std::count(with.begin(), with.end(), "プログラムごとの時間"), 1);
     EXPECT_EQ(std::count(with.begin(), with.end(), "12:00:00  app12.exe"), 1);
     EXPECT_EQ(std::count(with.begin(), with.end(), "3:00:00  app3.exe"), 1);
     EXPECT_EQ(std::count(with.begin(), with.end(), "2:00:00  app2.exe"), 0);  // ten programs, the longest

@@ -95,7 +95,7 @@ case_export_folder() {
   [ "$items" = '現在|24年 03月|' ] || { fail "the log list holds $items"; return 1; }
   [[ $(normalise "$(field 4 "$(probe text "$VIEWER" 1004)")") == '1  月\n 9:00:00 - ' ]] || { fail "the pane is not the other log"; return 1; }
   [ -z "$(field 4 "$(probe text "$VIEWER" 1003)")" ] || { fail "the other folder's report was read"; return 1; }
-  [[ $(field 4 "$(probe text "$VIEWER" 1013)") == *'pc2 (読むだけ)' ]] || { fail "the folder is not named"; return 1; }
+  [[ $(field 4 "$(probe text "$VIEWER" 1013)") == '読むだけ: Z:'*'\pc2' ]] || { fail "the folder is not named"; return 1; }
   probe pick "$VIEWER" 1001 1 >>"$LOG" || { fail "could not choose March"; return 1; }
   sleep 1
   take_shot other
