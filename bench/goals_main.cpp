@@ -1,5 +1,6 @@
 // The benchmarks' main: the usual table, then the goals of the figures that matter and where each stands now.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,8 @@ std::map<std::string, Figure> figures;  // by name: the median when a benchmark 
 // The console's own table, and each run noted for the goals.
 class GoalsReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal, as the library's own table does by default.
+    GoalsReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
