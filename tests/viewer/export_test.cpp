@@ -180,11 +180,12 @@ TEST_F(ExportTest, AnotherFolderIsOnlyEverRead) {
 
 // The simulator's commands: the folder picked by its path, cancelled, and what show viewer then prints.
 TEST_F(ExportTest, TheSimulatorPicksAFolder) {
-    OtherFolder({{"log_2404.txt", "30 火\r\n 8:00:00 -  9:00:00   1:00:00  hanako\r\n1  /  1:00:00"}});
+    OtherFolder({{"log_2404.txt", "30 火\r\n 8:00:00 -  9:00:00   1:00:00  hanako\r\n1  /  1:00:00"},
+                 {"app_2404.txt", "30 火\r\n0:40:00  chrome.exe\r\n0:20:00  メモ帳.exe\r\n"}});
     WriteSettings({});
     const std::string script =
         "clock 2024-05-01 09:00:00\nstart -s\nmenu 1008\nviewer folder cancel\nshow viewer\n"
-        "viewer folder P:\\\nviewer select log 1\nviewer csv\nshow viewer\n";
+        "viewer folder P:\\\nviewer select log 1\nviewer csv\nviewer check graph on\nshow viewer\n";
     ASSERT_EQ(RunScript(script), 0) << scriptErr_;
     const size_t picked = scriptOut_.find("show viewer folder \"P:\"\n");
     ASSERT_NE(picked, std::string::npos) << scriptOut_;
@@ -192,6 +193,10 @@ TEST_F(ExportTest, TheSimulatorPicksAFolder) {
     EXPECT_NE(scriptOut_.find(HostToUtf8("show viewer log list \"現在\" *\"24年 04月\"")), std::string::npos) << scriptOut_;
     EXPECT_EQ(ReadFile("day_2404.csv"), "日付,回数,秒,時間\r\n2024/04/30,1,3600,1:00:00\r\n");
     EXPECT_FALSE(fs::exists(dir_ / "pc2" / "day_2404.csv"));
+    // The programs of the other PC's month, longest first.
+    EXPECT_NE(scriptOut_.find(HostToUtf8("show viewer chart apps \"chrome.exe\":2400 \"メモ帳.exe\":1200\n")),
+              std::string::npos)
+        << scriptOut_;
 }
 
 TEST_F(ExportTest, AFolderWithoutAVellumarLogIsRefused) {
