@@ -75,11 +75,13 @@ std::string DayTotalText(int64_t seconds);
 // A share: "12.5%".
 std::string PercentText(int perMille);
 
-// Which bars have their value written over them: the tallest first, each
-// label centred over its bar, width wide and one line high, where it meets
-// no label given before, no taller bar and no edge of [left, right); a bar of
-// no height has none.
-std::vector<bool> LabelledBars(const std::vector<int>& heights, int left, int slot, int labelWidth, int right);
+// Where each bar's value is written over it: the tallest first, each label
+// width wide and one line high, centred over its bar or moved just inside
+// [left, right) where the centre would pass an edge, wherever it meets no
+// label given before and no taller bar; kNoLabel for the bars without, and
+// for a bar of no height.
+constexpr int kNoLabel = INT32_MIN;
+std::vector<int> LabelPlaces(const std::vector<int>& heights, int left, int slot, int labelWidth, int right);
 
 // A Shift-JIS text in lines of at most maxBytes (at least one character each),
 // broken between characters, never inside a double-byte one.

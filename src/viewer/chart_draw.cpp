@@ -40,19 +40,18 @@ int Words(Painter& p, const char* const (&lines)[2], int x, int y, int line, int
     return y;
 }
 
-// Each chosen bar's value, centred over it.
+// Each chosen bar's value over it.
 void BarLabels(Painter& p, const std::vector<int>& heights, const std::vector<std::string>& texts, int left, int slot,
                int bottom, const ChartMetrics& m) {
     size_t widest = 0;
     for (const std::string& t : texts) widest = std::max(widest, t.size());
     const int labelWidth = static_cast<int>(widest) * m.charWidth;
-    const std::vector<bool> chosen =
-        LabelledBars(heights, left, slot, labelWidth, std::min<int>(p.width, left + static_cast<int>(heights.size()) * slot + slot));
-    for (size_t i = 0; i < heights.size(); ++i) {
-        if (!chosen[i]) continue;
-        const int x = left + static_cast<int>(i) * slot + slot / 2 - TextWidth(texts[i], m.charWidth) / 2;
-        p.Text(x, bottom - heights[i] - m.lineHeight, texts[i]);
-    }
+    const std::vector<int> places =
+        LabelPlaces(heights, left, slot, labelWidth, std::min<int>(p.width, left + static_cast<int>(heights.size()) * slot + slot));
+    for (size_t i = 0; i < heights.size(); ++i)
+        if (places[i] != kNoLabel)
+            p.Text(places[i] + (labelWidth - TextWidth(texts[i], m.charWidth)) / 2, bottom - heights[i] - m.lineHeight,
+                   texts[i]);
 }
 
 }  // namespace

@@ -71,9 +71,10 @@ std::string PercentText(int perMille) {
     return FormatInto(t, sizeof t, "%d.%d%%", perMille / 10, perMille % 10);
 }
 
-std::vector<bool> LabelledBars(const std::vector<int>& heights, int left, int slot, int labelWidth, int right) {
+std::vector<int> LabelPlaces(const std::vector<int>& heights, int left, int slot, int labelWidth, int right) {
     const int n = static_cast<int>(heights.size());
-    std::vector<bool> labelled(n, false);
+    std::vector<int> places(n, kNoLabel);
+    if (right - left < labelWidth) return places;
     std::vector<int> order(n);
     for (int i = 0; i < n; ++i) order[i] = i;
     // Tallest first; of equal bars the earlier day.
@@ -85,9 +86,9 @@ std::vector<bool> LabelledBars(const std::vector<int>& heights, int left, int sl
     for (int i : order) {
         const int h = heights[i];
         if (h <= 0) break;
-        const int centre = left + i * slot + slot / 2;
-        const int l = centre - labelWidth / 2, r = l + labelWidth;
-        if (l < left || r > right) continue;
+        // The first and last bars' labels stay over them, moved inside the edge rather than lost.
+        const int l = std::clamp(left + i * slot + slot / 2 - labelWidth / 2, left, right - labelWidth);
+        const int r = l + labelWidth;
         // A bar under the label's line that reaches above this bar's top would be written over.
         bool free = true;
         for (int j = 0; j < n && free; ++j) {
@@ -98,10 +99,10 @@ std::vector<bool> LabelledBars(const std::vector<int>& heights, int left, int sl
         for (const Span& g : given)
             if (free && g.l < r && l < g.r) free = false;
         if (!free) continue;
-        labelled[i] = true;
+        places[i] = l;
         given.push_back({l, r});
     }
-    return labelled;
+    return places;
 }
 
 std::vector<std::string> WrapShiftJis(const char* text, size_t maxBytes) {

@@ -95,32 +95,36 @@ TEST(WrapTest, LinesBreakBetweenCharactersOnly) {
     EXPECT_TRUE(WrapShiftJis("", 8).empty());
 }
 
+constexpr int N = kNoLabel;
+
 struct LabelCase {
     const char* name;
     std::vector<int> heights;
     int left, slot, labelWidth, right;
-    std::vector<bool> labelled;
+    std::vector<int> places;  // each label's left, N for none
 };
 
-class LabelledBarsTest : public ::testing::TestWithParam<LabelCase> {};
+class LabelPlacesTest : public ::testing::TestWithParam<LabelCase> {};
 
-TEST_P(LabelledBarsTest, TallestFirstWhereNothingIsWrittenOver) {
+TEST_P(LabelPlacesTest, TallestFirstWhereNothingIsWrittenOver) {
     const LabelCase& c = GetParam();
-    EXPECT_EQ(LabelledBars(c.heights, c.left, c.slot, c.labelWidth, c.right), c.labelled);
+    EXPECT_EQ(LabelPlaces(c.heights, c.left, c.slot, c.labelWidth, c.right), c.places);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Bars, LabelledBarsTest,
+    Bars, LabelPlacesTest,
     ::testing::Values(
-        LabelCase{"WideSlotsEveryBarButTheEmpty", {10, 0, 30, 20}, 0, 40, 30, 160, {true, false, true, true}},
-        LabelCase{"NarrowSlotsTheTallestAlone", {10, 30, 20, 5}, 100, 10, 30, 1000, {false, true, false, false}},
-        LabelCase{"NarrowSlotsEveryOtherWhereTheyFit", {5, 40, 6, 6, 6, 6}, 0, 10, 14, 100,
-                  {false, true, false, true, false, true}},
-        LabelCase{"ATallerNeighbourWouldBeWrittenOver", {0, 6, 40, 0}, 10, 10, 14, 40, {false, false, false, false}},
-        LabelCase{"ALowerNeighbourIsNot", {0, 6, 3, 0}, 10, 10, 14, 60, {false, true, false, false}},
-        LabelCase{"EqualBarsTheEarlierFirst", {5, 20, 20}, 0, 10, 14, 100, {false, true, false}},
-        LabelCase{"NotPastThePlotsLeftEdge", {20, 0, 5}, 50, 10, 12, 100, {false, false, true}},
-        LabelCase{"NoHeightNoLabel", {0, -4, 0}, 0, 40, 10, 200, {false, false, false}},
+        LabelCase{"WideSlotsEveryBarButTheEmpty", {10, 0, 30, 20}, 0, 40, 30, 160, {5, N, 85, 125}},
+        LabelCase{"NarrowSlotsTheTallestAlone", {10, 30, 20, 5}, 100, 10, 30, 1000, {N, 100, N, N}},
+        LabelCase{"NarrowSlotsEveryOtherWhereTheyFit", {5, 40, 6, 6, 6, 6}, 0, 10, 14, 100, {N, 8, N, 28, N, 48}},
+        LabelCase{"ATallerNeighbourWouldBeWrittenOver", {50, 45, 10}, 0, 10, 14, 100, {0, N, N}},
+        LabelCase{"ALowerNeighbourIsNot", {0, 6, 3, 0}, 10, 10, 14, 60, {N, 18, N, N}},
+        LabelCase{"EqualBarsTheEarlierFirst", {5, 20, 20}, 0, 10, 14, 100, {N, 8, N}},
+        // The first and last bars keep their labels, moved inside the plot's edges.
+        LabelCase{"MovedInsideThePlotsLeftEdge", {20, 0, 5}, 50, 10, 12, 100, {50, N, 69}},
+        LabelCase{"MovedInsideTheRightEdge", {0, 6, 40, 0}, 10, 10, 14, 40, {N, N, 26, N}},
+        LabelCase{"NoRoomForAnyLabel", {9, 9}, 0, 10, 30, 20, {N, N}},
+        LabelCase{"NoHeightNoLabel", {0, -4, 0}, 0, 40, 10, 200, {N, N, N}},
         LabelCase{"None", {}, 0, 10, 10, 100, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -265,6 +269,26 @@ TEST(ChartPictureTest, TheTallestDaysCarryTheirTotalsOverTheirBars) {
         EXPECT_GE(written, 1);
         // Where a day's slot holds its total, every day has it.
         if ((c.width - 2 * ScaleToDpi(10, c.dpi)) / kChartDays > 7 * m.charWidth) EXPECT_EQ(written, kChartDays);
+    }
+}
+
+// A month of one day: the first bar's total stands over it, moved inside the plot rather than lost.
+TEST(ChartPictureTest, ALoneFirstDayCarriesItsTotal) {
+    ChartModel model;
+    model.days.known[0] = true;
+    model.days.seconds[0] = 3 * 3600 + 1800;
+    for (const PanelCase& c : kPanels) {
+        const ChartMetrics m = MetricsAt(c.dpi);
+        const ChartPicture picture = DrawChart(model, c.width, c.height, 0xFF, 0, m);
+        const std::vector<Placed> texts = TextsOf(picture, m);
+        const Placed* total = Find(texts, "3:30");
+        ASSERT_NE(total, nullptr) << c.width << "x" << c.height << " " << c.dpi << " DPI";
+        OsRect bar{};
+        for (const OsDrawRect& r : picture.rects)
+            if (r.colour == 0xFF) bar = r.rect;
+        EXPECT_EQ(total->box.bottom, bar.top);
+        EXPECT_LT(total->box.left, bar.right);
+        EXPECT_GT(total->box.right, bar.left);
     }
 }
 
