@@ -59,6 +59,36 @@ uint64_t MonotonicMilliseconds() {
 
 }  // namespace
 
+namespace {
+
+// The real path of each folder a key was made in, with the folder's identity:
+// realpath reads every link of the path, one stat tells the folder is still the same.
+struct FolderKey {
+    std::string real;
+    dev_t device;
+    ino_t inode;
+};
+std::mutex folderKeysLock;
+std::map<std::string, FolderKey> folderKeys;
+
+std::string RealFolderOf(const std::string& folder) {
+    struct stat info;
+    if (stat(folder.c_str(), &info) != 0) return std::string();
+    {
+        std::lock_guard<std::mutex> hold(folderKeysLock);
+        const auto known = folderKeys.find(folder);
+        if (known != folderKeys.end() && known->second.device == info.st_dev && known->second.inode == info.st_ino)
+            return known->second.real;
+    }
+    char real[PATH_MAX];
+    if (realpath(folder.c_str(), real) == nullptr) return std::string();
+    std::lock_guard<std::mutex> hold(folderKeysLock);
+    folderKeys[folder] = FolderKey{real, info.st_dev, info.st_ino};
+    return real;
+}
+
+}  // namespace
+
 std::string HostLockKeyOf(const std::string& mapped) {
     std::string absolute = mapped;
     if (absolute.empty() || absolute[0] != '/') {
@@ -67,10 +97,11 @@ std::string HostLockKeyOf(const std::string& mapped) {
     }
     // The folder's real path: two spellings of one folder share the lock.
     const size_t slash = absolute.rfind('/');
+    if (slash == std::string::npos) return absolute;
     const std::string folder = slash == 0 ? "/" : absolute.substr(0, slash);
-    char real[PATH_MAX];
-    if (realpath(folder.c_str(), real) == nullptr) return absolute;
-    return std::string(real) + absolute.substr(slash);
+    const std::string real = RealFolderOf(folder);
+    if (real.empty()) return absolute;
+    return real + absolute.substr(slash);
 }
 
 FileLockHandle OsOpenFileLock(const char* path) {
