@@ -31,7 +31,7 @@ unit: host
 e2e: win32
 	@$(ROOT)/tests/e2e/run.sh $(WIN_BUILD)
 
-test: unit e2e
+test: unit e2e dist
 
 run: win32
 	@$(ROOT)/scripts/run.sh $(WIN_BUILD)

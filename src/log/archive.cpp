@@ -2,7 +2,7 @@
 #include "log/archive.h"
 
 #include <cstdint>
-#include <exception>
+#include <cstdlib>
 
 #include "log/logwriter.h"
 #include "log/text.h"
@@ -66,11 +66,16 @@ size_t ReadWholeFile(const char* path, std::string& out) {
     bool read = fileSize >= 0;
     size_t done = 0;
     if (read && size > 0) {
-        try {
+        // No room for a file that big is a file that could not be read. The
+        // room is asked for first without a throw, as the win32 build has no
+        // exceptions to catch.
+        void* room = size < out.max_size() ? std::malloc(size + 1) : nullptr;
+        if (room == nullptr) {
+            read = false;
+        } else {
+            std::free(room);
             out.resize(size);
             read = OsReadFile(file, out.data(), size, &done);
-        } catch (const std::exception&) {  // no room for a file that big
-            read = false;
         }
     }
     OsCloseFile(file);

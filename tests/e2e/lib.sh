@@ -100,6 +100,12 @@ prepare_prefix() {
     say "e2e: wineboot -i failed or took longer than 150 s"
     return 1
   fi
+  # Wine draws the caption buttons with the Marlett font, which the booted prefix lacks
+  # (Debian's fonts-wine has it): without it every title bar shows "0 1 r".
+  if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+    cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf"
+  fi
   write_prefix_reg "$reg"
   timeout 60 wine regedit /S "$(winepath_of "$reg")" >>"$RUN_LOG" 2>&1 ||
     note "regedit of $reg failed (only fonts and crash dialog affected)"
