@@ -30,14 +30,21 @@ case_viewer() {
   sjis_file avr_2404.txt $'■計測期間 四月'
   start_program -s
   open_viewer || return 1
-  local area rect log report out
+  local area rect log report out deadline=$((SECONDS + TIMEOUT))
   area=$(field 2 "$(probe workarea)")
-  rect=$(field 6 "$WINDOW")
-  note "viewer at $rect, work area $area"
   local wl wt wr wb al at ar ab
-  IFS=, read -r wl wt wr wb <<<"$rect"; IFS=, read -r al at ar ab <<<"$area"
-  # Maximized: it covers the work area (its frame may lie just beyond it).
-  (( wl <= al && wt <= at && wr >= ar && wb >= ab )) || { fail "the viewer is not maximized: $rect over $area"; return 1; }
+  IFS=, read -r al at ar ab <<<"$area"
+  # Maximized: it covers the work area (its frame may lie just beyond it). A loaded Wine may
+  # show the window a moment before it is maximized, so its place is read until it is.
+  while :; do
+    rect=$(field 6 "$WINDOW")
+    IFS=, read -r wl wt wr wb <<<"$rect"
+    (( wl <= al && wt <= at && wr >= ar && wb >= ab )) && break
+    [ $SECONDS -ge "$deadline" ] && { fail "the viewer is not maximized: $rect over $area"; return 1; }
+    sleep 0.5
+    wait_window "$VIEWER_TITLE" 5 "$LAST_PID" || return 1
+  done
+  note "viewer at $rect, work area $area"
   log=$(pane_text 1004); report=$(pane_text 1003)
   [[ $log == *' - '* ]] || { fail "the log pane shows \"$log\""; return 1; }
   [[ $report == '■計測期間\n今日の平均値・割合・最大・最小' ]] || { fail "the report pane shows \"$report\""; return 1; }
