@@ -368,6 +368,25 @@ wait_file() {
 
 VIEWER_TITLE='ログ / 平均・割合・最大・最小'
 
+# sjis_at PATH TEXT: a Shift-JIS file with CR LF (TEXT in UTF-8, LF); sjis_file NAME TEXT: one
+# of the program folder.
+sjis_at() { printf '%s' "$2" | sed 's/$/\r/' | head -c -1 | iconv -f UTF-8 -t CP932 >"$1"; }
+sjis_file() { sjis_at "$DIR/$1" "$2"; }
+
+# open_viewer: the menu command 1008 of the status window; the viewer's record in $VIEWER.
+open_viewer() {
+  local main
+  wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
+  main=$(field 2 "$WINDOW")
+  probe post "$main" 0x111 1008 0 >>"$LOG" || { fail "could not post command 1008"; return 1; }
+  wait_window "$VIEWER_TITLE" "$TIMEOUT" "$LAST_PID" || return 1
+  VIEWER=$(field 2 "$WINDOW")
+  sleep 1
+}
+
+# pane_text ID: the text of a viewer pane, line breaks made uniform.
+pane_text() { normalise "$(field 4 "$(probe text "$VIEWER" "$1")")"; }
+
 # ---- the settings program ------------------------------------------------------------------------
 
 SETTING_TITLE='Vellumar の設定'

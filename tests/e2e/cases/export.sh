@@ -3,20 +3,6 @@
 
 ALL_CASES+=(export_csv export_folder)
 
-# export_sjis PATH TEXT: a Shift-JIS file with CR LF (TEXT in UTF-8, LF).
-export_sjis() { printf '%s' "$2" | sed 's/$/\r/' | head -c -1 | iconv -f UTF-8 -t CP932 >"$1"; }
-
-# export_open_viewer: the viewer from the status window's menu; its handle in $VIEWER.
-export_open_viewer() {
-  local main
-  wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
-  main=$(field 2 "$WINDOW")
-  probe post "$main" 0x111 1008 0 >>"$LOG" || { fail "could not open the viewer"; return 1; }
-  wait_window "$VIEWER_TITLE" "$TIMEOUT" "$LAST_PID" || return 1
-  VIEWER=$(field 2 "$WINDOW")
-  sleep 1
-}
-
 # export_button ID TEXT: the viewer's button ID is there, visible, and reads TEXT.
 export_button() {
   local rec
@@ -40,10 +26,10 @@ export_expect_bytes() {
 # The two buttons; an archived month saved as CSV, its bytes checked; its programs drawn beside the day chart.
 case_export_csv() {
   write_ini '[SETTING]' 'Ver=30600' 'cTxt=255' '[AVERAGE]' 'Graph=1'
-  export_sjis "$DIR/log_2404.txt" $'30 火\n23:30:00 -  0:30:00   1:00:00  花子  手動 / 手動\n 1:00:00 -  1:20:00   0:20:00  花子\n2  /  1:20:00'
-  export_sjis "$DIR/app_2404.txt" $'30 火\n 1:00:00  chrome.exe\n 0:20:00  excel.exe'
+  sjis_at "$DIR/log_2404.txt" $'30 火\n23:30:00 -  0:30:00   1:00:00  花子  手動 / 手動\n 1:00:00 -  1:20:00   0:20:00  花子\n2  /  1:20:00'
+  sjis_at "$DIR/app_2404.txt" $'30 火\n 1:00:00  chrome.exe\n 0:20:00  excel.exe'
   start_program -s
-  export_open_viewer || return 1
+  open_viewer || return 1
   export_button 1011 'CSV保存' || return 1
   export_button 1012 'フォルダ…' || return 1
   take_shot buttons
@@ -73,13 +59,13 @@ case_export_folder() {
   write_ini '[SETTING]' 'Ver=30600'
   local other=$DIR/pc2
   mkdir -p "$other"
-  export_sjis "$other/log_2403.txt" $'4  月\n 9:00:00 - 10:00:00   1:00:00  太郎\n1  /  1:00:00'
-  export_sjis "$other/log.txt" $'1  月\n 9:00:00 - '
-  export_sjis "$other/average.txt" '別のPCの平均'
+  sjis_at "$other/log_2403.txt" $'4  月\n 9:00:00 - 10:00:00   1:00:00  太郎\n1  /  1:00:00'
+  sjis_at "$other/log.txt" $'1  月\n 9:00:00 - '
+  sjis_at "$other/average.txt" '別のPCの平均'
   local before
   before=$(cd "$other" && stat -c "%n %Y %s" . ./* && md5sum ./*)
   start_program -s
-  export_open_viewer || return 1
+  open_viewer || return 1
   # A folder that is no Vellumar folder first: refused with the reason.
   mkdir -p "$DIR/empty"
   export_press 1012 || return 1

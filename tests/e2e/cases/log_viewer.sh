@@ -3,23 +3,6 @@
 
 ALL_CASES+=(viewer viewer_big_log)
 
-# sjis_file NAME TEXT: a file of the program folder, Shift-JIS with CR LF (TEXT in UTF-8, LF).
-sjis_file() { printf '%s' "$2" | sed 's/$/\r/' | head -c -1 | iconv -f UTF-8 -t CP932 >"$DIR/$1"; }
-
-# open_viewer: the menu command 1008 of the status window; the viewer's record in $VIEWER.
-open_viewer() {
-  local main
-  wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
-  main=$(field 2 "$WINDOW")
-  probe post "$main" 0x111 1008 0 >>"$LOG" || { fail "could not post command 1008"; return 1; }
-  wait_window "$VIEWER_TITLE" "$TIMEOUT" "$LAST_PID" || return 1
-  VIEWER=$(field 2 "$WINDOW")
-  sleep 1
-}
-
-# pane_text ID: the text of a viewer pane, line breaks made uniform.
-pane_text() { normalise "$(field 4 "$(probe text "$VIEWER" "$1")")"; }
-
 # The viewer from the menu: maximized, both panes filled with legible Japanese, an archive chosen
 # from the list, the splitter dragged and released where it stays, and what it keeps saved at close.
 case_viewer() {
