@@ -64,4 +64,29 @@ TEST_F(MemoryReplayTest, AFileTheProgramRemovesIsGoneFromTheFolder) {
     EXPECT_TRUE(FileExists("log.txt"));
 }
 
+// A restart in the middle of a period that runs past midnight, at the end of
+// a month, and one the day after: the program's files as the real folder would
+// hold them, and the same output.
+TEST_F(MemoryReplayTest, ARestartAcrossTheMonthEndsAsOnTheFolderItself) {
+    const std::string scripts[] = {
+        "clock 2024-05-31 22:00:00\nstart -s\nrun 1:00:00\nkill\noff 0:30:00\nstart -s\nrun 1:40:00\nendsession\n"
+        "clock 2024-06-01 10:00:00\nstart -s\nrun 0:20:00\nshow\nendsession\n",
+        "clock 2024-12-31 23:00:00\nstart -s\nrun 0:59:30\nkill\nstart -s\nrun 0:45:00\nshow\nendsession\n",
+    };
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script);
+        for (const auto& [name, bytes] : Files()) fs::remove(dir_ / name);
+        WriteSettings({});
+        const std::map<std::string, std::string> seed = Files();
+        std::string onDisk, inMemory;
+        ASSERT_EQ(Replay(script, false, &onDisk), 0) << onDisk;
+        const std::map<std::string, std::string> want = Files();
+        for (const auto& [name, bytes] : Files()) fs::remove(dir_ / name);
+        for (const auto& [name, bytes] : seed) WriteFile(name, bytes);
+        ASSERT_EQ(Replay(script, true, &inMemory), 0) << inMemory;
+        EXPECT_EQ(Files(), want);
+        EXPECT_EQ(inMemory, onDisk);
+    }
+}
+
 }  // namespace

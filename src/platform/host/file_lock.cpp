@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cerrno>
 #include <cstdio>
 #include <map>
@@ -16,12 +17,13 @@
 #include <string>
 
 #include "platform/host/host_files.h"
+#include "platform/host/memory_files.h"
 #include "platform/platform.h"
 
 namespace {
 
 struct FileLock {
-    int fd;
+    int fd;           // -1: a lock of a file served from memory, held within the process only
     std::string key;  // the real file it locks
     bool taken;
 };
@@ -30,6 +32,12 @@ std::mutex locksLock;
 std::set<std::string> takenByProgram;        // keys the program holds now
 std::map<std::string, int> heldElsewhere;    // keys a test holds as another program would
 std::atomic<bool> shortWaits{false};
+
+// Locks of files served from memory: no other program sees those files, so
+// the lock lives in the process. Under locksLock: the key and who holds it.
+std::map<std::string, const void*> memoryHolders;
+std::condition_variable memoryLockFreed;
+const char kHeldElsewhere = 0;  // the holder of a key a test holds as another program would
 
 // The lock files lie outside the program folder, so that no test sees them
 // among the program's files; one per real file, so two folders never meet.
@@ -90,6 +98,8 @@ std::string RealFolderOf(const std::string& folder) {
 }  // namespace
 
 std::string HostLockKeyOf(const std::string& mapped) {
+    // A file served from memory has no other spelling that another program could use.
+    if (hostmem::Covers(mapped)) return hostmem::KeyOf(mapped);
     std::string absolute = mapped;
     if (absolute.empty() || absolute[0] != '/') {
         char cwd[PATH_MAX];
@@ -108,6 +118,7 @@ FileLockHandle OsOpenFileLock(const char* path) {
     const std::string mapped = HostMapPath(path);
     if (mapped.empty()) return nullptr;
     const std::string key = HostLockKeyOf(mapped);
+    if (hostmem::Covers(mapped)) return reinterpret_cast<FileLockHandle>(new FileLock{-1, key, false});
     const int fd = OpenLockFile(key);
     if (fd < 0) return nullptr;
     return reinterpret_cast<FileLockHandle>(new FileLock{fd, key, false});
@@ -117,6 +128,16 @@ bool OsTakeFileLock(FileLockHandle handle, uint32_t timeoutMilliseconds) {
     auto* lock = reinterpret_cast<FileLock*>(handle);
     if (lock == nullptr) return false;
     const uint32_t wait = shortWaits && timeoutMilliseconds > 50 ? 50 : timeoutMilliseconds;
+    if (lock->fd < 0) {
+        std::unique_lock<std::mutex> hold(locksLock);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait);
+        if (!memoryLockFreed.wait_until(hold, until, [lock] { return memoryHolders.count(lock->key) == 0; }))
+            return false;
+        memoryHolders[lock->key] = lock;
+        lock->taken = true;
+        takenByProgram.insert(lock->key);
+        return true;
+    }
     const uint64_t until = MonotonicMilliseconds() + wait;
     // A process that ends lets go of its flock with its last descriptor, as
     // Windows gives up a dead holder's mutex.
@@ -137,8 +158,13 @@ void OsReleaseFileLock(FileLockHandle handle) {
     {
         std::lock_guard<std::mutex> hold(locksLock);
         takenByProgram.erase(lock->key);
+        if (lock->fd < 0) memoryHolders.erase(lock->key);
     }
     lock->taken = false;
+    if (lock->fd < 0) {
+        memoryLockFreed.notify_all();
+        return;
+    }
     flock(lock->fd, LOCK_UN);
 }
 
@@ -146,13 +172,15 @@ void OsCloseFileLock(FileLockHandle handle) {
     auto* lock = reinterpret_cast<FileLock*>(handle);
     if (lock == nullptr) return;
     OsReleaseFileLock(handle);
-    close(lock->fd);
+    if (lock->fd >= 0) close(lock->fd);
     delete lock;
 }
 
 bool HostHoldFileLock(const char* path) {
-    const std::string key = HostLockKeyOf(HostMapPath(path));
+    const std::string mapped = HostMapPath(path);
+    const std::string key = HostLockKeyOf(mapped);
     std::lock_guard<std::mutex> hold(locksLock);
+    if (hostmem::Covers(mapped)) return memoryHolders.emplace(key, &kHeldElsewhere).second || memoryHolders[key] == &kHeldElsewhere;
     if (heldElsewhere.count(key) != 0) return true;
     const int fd = OpenLockFile(key);
     if (fd < 0) return false;
@@ -167,6 +195,12 @@ bool HostHoldFileLock(const char* path) {
 void HostReleaseFileLock(const char* path) {
     const std::string key = HostLockKeyOf(HostMapPath(path));
     std::lock_guard<std::mutex> hold(locksLock);
+    const auto memory = memoryHolders.find(key);
+    if (memory != memoryHolders.end() && memory->second == &kHeldElsewhere) {
+        memoryHolders.erase(memory);
+        memoryLockFreed.notify_all();
+        return;
+    }
     const auto found = heldElsewhere.find(key);
     if (found == heldElsewhere.end()) return;
     flock(found->second, LOCK_UN);
@@ -185,6 +219,9 @@ void HostReleaseEveryFileLock() {
         close(held.second);
     }
     heldElsewhere.clear();
+    for (auto held = memoryHolders.begin(); held != memoryHolders.end();)
+        held = held->second == &kHeldElsewhere ? memoryHolders.erase(held) : std::next(held);
+    memoryLockFreed.notify_all();
 }
 
 bool HostProgramHoldsLockOf(const std::string& mapped) {

@@ -18,9 +18,58 @@
 #include "platform/host/desktop.h"
 #include "platform/host/desktop_view.h"
 #include "platform/host/host_files.h"
+#include "platform/host/memory_files.h"
 #include "platform/platform.h"
 
 namespace {
+
+// The calls on real files, or on the store in memory for the files it serves
+// (the simulator's replay in memory); everything above them is the same either way.
+int SysOpen(const std::string& mapped, int flags) {
+    return hostmem::Covers(mapped) ? hostmem::Open(mapped, flags) : open(mapped.c_str(), flags, 0666);
+}
+int SysClose(int fd) { return hostmem::IsMemoryDescriptor(fd) ? hostmem::Close(fd) : close(fd); }
+ssize_t SysRead(int fd, void* buffer, size_t size) {
+    return hostmem::IsMemoryDescriptor(fd) ? hostmem::Read(fd, buffer, size) : read(fd, buffer, size);
+}
+ssize_t SysWrite(int fd, const void* data, size_t size) {
+    return hostmem::IsMemoryDescriptor(fd) ? hostmem::Write(fd, data, size) : write(fd, data, size);
+}
+off_t SysSeek(int fd, off_t offset, int whence) {
+    return hostmem::IsMemoryDescriptor(fd) ? hostmem::Seek(fd, offset, whence) : lseek(fd, offset, whence);
+}
+int SysTruncate(int fd, off_t size) {
+    return hostmem::IsMemoryDescriptor(fd) ? hostmem::Truncate(fd, size) : ftruncate(fd, size);
+}
+int SysStatOf(int fd, struct stat* info) {
+    return hostmem::IsMemoryDescriptor(fd) ? hostmem::StatOf(fd, info) : fstat(fd, info);
+}
+int SysStat(const std::string& mapped, struct stat* info) {
+    return hostmem::Covers(mapped) ? hostmem::StatPath(mapped, info) : stat(mapped.c_str(), info);
+}
+int SysUnlink(const std::string& mapped) {
+    return hostmem::Covers(mapped) ? hostmem::Unlink(mapped) : unlink(mapped.c_str());
+}
+// A rename between the store and a real folder cannot be made, as between two disks.
+int SysRename(const std::string& from, const std::string& to, bool replace) {
+    const bool fromMemory = hostmem::Covers(from);
+    if (fromMemory != hostmem::Covers(to)) {
+        errno = EXDEV;
+        return -1;
+    }
+    if (fromMemory) return hostmem::Rename(from, to, replace);
+    if (replace) return rename(from.c_str(), to.c_str());
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // A file system without the no-replace flag: the layer's lock keeps our own
+    // calls from slipping between the test and the rename.
+    struct stat info;
+    if (lstat(to.c_str(), &info) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return rename(from.c_str(), to.c_str());
+}
 
 struct OpenFile {
     int fd;
@@ -113,7 +162,7 @@ std::string MapLocked(const char* path) {
 
 bool Identity(const std::string& mapped, dev_t* device, ino_t* inode) {
     struct stat info;
-    if (stat(mapped.c_str(), &info) != 0) return false;
+    if (SysStat(mapped, &info) != 0) return false;
     *device = info.st_dev;
     *inode = info.st_ino;
     return true;
@@ -236,11 +285,11 @@ uintptr_t OpenLocked(const std::string& mapped, uint32_t access, uint32_t share,
     if (mapped.empty()) return 0;
     if (disposition != kCreateAlways && disposition != kOpenExisting && disposition != kOpenAlways) return 0;
     if (!OpenAllowed(mapped, access, share)) return 0;
-    const int fd = open(mapped.c_str(), OpenFlags(access, disposition), 0666);
+    const int fd = SysOpen(mapped, OpenFlags(access, disposition));
     if (fd < 0) return 0;
     struct stat info;
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        close(fd);
+    if (SysStatOf(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        SysClose(fd);
         return 0;
     }
     const uintptr_t handle = nextHandle++;
@@ -301,7 +350,7 @@ void HostReleaseFile(const char* path) {
         const OpenFile& open = entry->second;
         const bool same = open.mapped == mapped || (known && open.device == device && open.inode == inode);
         if (open.held && same) {
-            close(open.fd);
+            SysClose(open.fd);
             entry = openFiles.erase(entry);
         } else {
             ++entry;
@@ -331,7 +380,7 @@ void HostResetFileFaults() {
     failAt = 0;
     for (auto entry = openFiles.begin(); entry != openFiles.end();) {
         if (entry->second.held) {
-            close(entry->second.fd);
+            SysClose(entry->second.fd);
             entry = openFiles.erase(entry);
         } else {
             ++entry;
@@ -399,7 +448,7 @@ bool OsReadFile(FileHandle file, void* buffer, size_t size, size_t* done) {
     if (readCountdown > 0 && --readCountdown == 0) return false;
     size_t total = 0;
     while (total < size) {
-        const ssize_t got = read(open->fd, static_cast<char*>(buffer) + total, size - total);
+        const ssize_t got = SysRead(open->fd, static_cast<char*>(buffer) + total, size - total);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
         if (got == 0) break;
@@ -423,7 +472,7 @@ bool OsWriteFile(FileHandle file, const void* data, size_t size, size_t* done) {
     const size_t wanted = cut ? size * static_cast<size_t>(cutWritePercent) / 100 : fail ? size / 2 : size;
     size_t total = 0;
     while (total < wanted) {
-        const ssize_t put = write(open->fd, static_cast<const char*>(data) + total, wanted - total);
+        const ssize_t put = SysWrite(open->fd, static_cast<const char*>(data) + total, wanted - total);
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) break;
         total += static_cast<size_t>(put);
@@ -438,7 +487,7 @@ bool OsSeekEnd(FileHandle file) {
     const CallFate fate = CountCallLocked("seek");
     if (fate == CallFate::Cut) CutHere();
     OpenFile* open = Find(file);
-    return fate == CallFate::Goes && open != nullptr && lseek(open->fd, 0, SEEK_END) >= 0;
+    return fate == CallFate::Goes && open != nullptr && SysSeek(open->fd, 0, SEEK_END) >= 0;
 }
 
 int64_t OsGetFileSize(FileHandle file) {
@@ -447,7 +496,7 @@ int64_t OsGetFileSize(FileHandle file) {
     if (fate == CallFate::Cut) CutHere();
     OpenFile* open = Find(file);
     struct stat info;
-    if (fate == CallFate::Fails || open == nullptr || fstat(open->fd, &info) != 0) return -1;
+    if (fate == CallFate::Fails || open == nullptr || SysStatOf(open->fd, &info) != 0) return -1;
     return static_cast<int64_t>(info.st_size);
 }
 
@@ -473,10 +522,10 @@ void OsCloseFile(FileHandle file) {
         if (taken != captureFiles.end()) {
             capture = taken->second;
             struct stat info;
-            size = fstat(open->fd, &info) == 0 ? static_cast<int64_t>(info.st_size) : -1;
+            size = SysStatOf(open->fd, &info) == 0 ? static_cast<int64_t>(info.st_size) : -1;
             captureFiles.erase(taken);
         }
-        close(open->fd);
+        SysClose(open->fd);
         openFiles.erase(reinterpret_cast<uintptr_t>(file));
     }
     // Recorded outside the layer's lock: the desktop's lock is taken before it elsewhere.
@@ -492,7 +541,7 @@ bool OsReplaceByRename(const char* from, const char* to) {
     if (RefusedAsReadOnly(source) || RefusedAsReadOnly(target)) return false;
     if (RenameRefused(source, target) || fate == CallFate::Fails) return false;
     if (source.empty() || target.empty() || !DeleteAllowed(source) || !DeleteAllowed(target)) return false;
-    if (rename(source.c_str(), target.c_str()) != 0) return false;
+    if (SysRename(source, target, true) != 0) return false;
     HostFileTally& tally = tallies[BaseName(target)];
     ++tally.renamedOnto;
     if (!HostProgramHoldsLockOf(target)) ++tally.renamedOntoUnlocked;
@@ -508,13 +557,7 @@ bool OsRenameFile(const char* from, const char* to) {
     if (RefusedAsReadOnly(source) || RefusedAsReadOnly(target)) return false;
     if (RenameRefused(source, target) || fate == CallFate::Fails) return false;
     if (source.empty() || target.empty() || !DeleteAllowed(source)) return false;
-    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without the no-replace flag: the lock keeps our own calls
-    // from slipping between the test and the rename.
-    struct stat info;
-    if (lstat(target.c_str(), &info) == 0) return false;
-    return rename(source.c_str(), target.c_str()) == 0;
+    return SysRename(source, target, false) == 0;
 }
 
 bool OsDeleteFile(const char* path) {
@@ -525,8 +568,8 @@ bool OsDeleteFile(const char* path) {
     if (RefusedAsReadOnly(mapped)) return false;
     if (fate == CallFate::Fails || mapped.empty() || !DeleteAllowed(mapped)) return false;
     struct stat info;
-    if (stat(mapped.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-    return unlink(mapped.c_str()) == 0;
+    if (SysStat(mapped, &info) != 0 || S_ISDIR(info.st_mode)) return false;
+    return SysUnlink(mapped) == 0;
 }
 
 uint32_t OsCurrentThreadId() {
@@ -569,7 +612,7 @@ bool OsFileExists(const char* path) {
     if (fate == CallFate::Cut) CutHere();
     const std::string mapped = MapLocked(path);
     struct stat info;
-    return fate == CallFate::Goes && !mapped.empty() && stat(mapped.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return fate == CallFate::Goes && !mapped.empty() && SysStat(mapped, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool OsSeekTo(FileHandle file, int64_t offset) {
@@ -577,7 +620,7 @@ bool OsSeekTo(FileHandle file, int64_t offset) {
     const CallFate fate = CountCallLocked("seek");
     if (fate == CallFate::Cut) CutHere();
     OpenFile* open = Find(file);
-    return fate == CallFate::Goes && open != nullptr && offset >= 0 && lseek(open->fd, offset, SEEK_SET) >= 0;
+    return fate == CallFate::Goes && open != nullptr && offset >= 0 && SysSeek(open->fd, offset, SEEK_SET) >= 0;
 }
 
 bool OsSetEndOfFile(FileHandle file) {
@@ -586,8 +629,8 @@ bool OsSetEndOfFile(FileHandle file) {
     if (fate == CallFate::Cut) CutHere();
     OpenFile* open = Find(file);
     if (fate != CallFate::Goes || open == nullptr || !(open->access & kFileWrite)) return false;
-    const off_t here = lseek(open->fd, 0, SEEK_CUR);
-    return here >= 0 && ftruncate(open->fd, here) == 0;
+    const off_t here = SysSeek(open->fd, 0, SEEK_CUR);
+    return here >= 0 && SysTruncate(open->fd, here) == 0;
 }
 
 // The order of a search's results, set by tests (the viewer must not depend on it).
@@ -607,19 +650,24 @@ bool OsFindFiles(const char* pattern, void (*found)(const char* name, void* cont
         folder = slash == std::string::npos ? "." : mapped.substr(0, slash + 1);
         mask = slash == std::string::npos ? mapped : mapped.substr(slash + 1);
     }
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return false;
     std::vector<std::string> names;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        struct stat info;
-        const std::string full = folder == "." ? name : folder + name;
-        // Windows compares names without regard to case.
-        if (fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) == 0 && stat(full.c_str(), &info) == 0 &&
-            S_ISREG(info.st_mode))
-            names.push_back(name);
+    if (hostmem::CoversFolder(folder)) {
+        for (const std::string& name : hostmem::Names())
+            if (fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) == 0) names.push_back(name);
+    } else {
+        DIR* dir = opendir(folder.c_str());
+        if (dir == nullptr) return false;
+        while (const dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            struct stat info;
+            const std::string full = folder == "." ? name : folder + name;
+            // Windows compares names without regard to case.
+            if (fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) == 0 && stat(full.c_str(), &info) == 0 &&
+                S_ISREG(info.st_mode))
+                names.push_back(name);
+        }
+        closedir(dir);
     }
-    closedir(dir);
     if (g_hostFindOrder == HostFindOrder::Ascending) std::sort(names.begin(), names.end());
     if (g_hostFindOrder == HostFindOrder::Descending) std::sort(names.rbegin(), names.rend());
     for (const std::string& name : names) found(name.c_str(), context);
@@ -658,7 +706,7 @@ void HostCloseProgramFiles() {
     captureFiles.clear();
     for (auto entry = openFiles.begin(); entry != openFiles.end();) {
         if (!entry->second.held) {
-            close(entry->second.fd);
+            SysClose(entry->second.fd);
             entry = openFiles.erase(entry);
         } else {
             ++entry;

@@ -92,6 +92,17 @@ void HostShortenLockWaits(bool shorten);
 std::string HostLockKeyOf(const std::string& mapped);
 bool HostProgramHoldsLockOf(const std::string& mapped);
 
+// ---- a folder served from memory (the simulator's replay in memory) ------------
+// The regular files of realFolder (not of folders in it) are read into memory,
+// and from then on every file call on them, and the lock of each, is served
+// from there with the same results; the lock is then held within the process
+// only. False when a file could not be read (nothing is served then).
+bool HostServeFolderFromMemory(const std::string& realFolder);
+// The files written since go to the folder (each through a temporary and a
+// rename), those removed are removed from it, and the real files serve again.
+// False when a file could not be written or removed.
+bool HostWriteBackMemoryFolder();
+
 // ---- screen captures -------------------------------------------------------------
 // The pixels of a copy of the screen went to this thread (true), or the copy
 // is gone (false). While they are out, the next file the thread creates for
