@@ -18,14 +18,21 @@ std::vector<Timer> g_timers;
 SYSTEMTIME ToSystemTime(int64_t ms) {
     int64_t days = ms >= 0 ? ms / 86'400'000 : -((-ms + 86'399'999) / 86'400'000);
     int64_t rest = ms - days * 86'400'000;
-    sys_days d{std::chrono::days{days}};
-    year_month_day ymd{d};
-    weekday wd{d};
-    SYSTEMTIME t{};
-    t.wYear = static_cast<uint16_t>(int(ymd.year()));
-    t.wMonth = static_cast<uint16_t>(unsigned(ymd.month()));
-    t.wDay = static_cast<uint16_t>(unsigned(ymd.day()));
-    t.wDayOfWeek = static_cast<uint16_t>(wd.c_encoding());
+    // The program asks for the time every second: the date of the last day asked for is kept.
+    thread_local int64_t dateOfDay = INT64_MIN;
+    thread_local SYSTEMTIME date{};
+    if (days != dateOfDay) {
+        sys_days d{std::chrono::days{days}};
+        year_month_day ymd{d};
+        weekday wd{d};
+        date = SYSTEMTIME{};
+        date.wYear = static_cast<uint16_t>(int(ymd.year()));
+        date.wMonth = static_cast<uint16_t>(unsigned(ymd.month()));
+        date.wDay = static_cast<uint16_t>(unsigned(ymd.day()));
+        date.wDayOfWeek = static_cast<uint16_t>(wd.c_encoding());
+        dateOfDay = days;
+    }
+    SYSTEMTIME t = date;
     t.wHour = static_cast<uint16_t>(rest / 3'600'000);
     t.wMinute = static_cast<uint16_t>(rest / 60'000 % 60);
     t.wSecond = static_cast<uint16_t>(rest / 1000 % 60);
