@@ -103,9 +103,10 @@ void AppendRepeats(std::string& work, const ActionEntry& e, const SYSTEMTIME& no
     for (int d = 0; d < kDaysAhead; ++d) {
         SYSTEMTIME day = now;
         AddDays(&day, d);
-        char spec[kActionTextCap];
-        std::memcpy(spec, e.DaySpec, sizeof spec);
-        allowed[d] = DayMatches(spec, sizeof spec, day);
+        // DayMatches puts commas round the list it is given: each day asks a fresh copy.
+        char days[kActionTextCap];
+        std::memcpy(days, e.DaySpec, sizeof days);
+        allowed[d] = DayMatches(days, sizeof days, day);
     }
     const int64_t today = SecondsOfDay(now);
     const int64_t first = (c.elapsed < 0 ? 0 : int64_t{c.elapsed} / every + 1) * every;

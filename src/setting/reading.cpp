@@ -42,17 +42,17 @@ struct Days {
     unsigned set = 0;         // weekdays bit 0 Sunday; days of the month bit d
 };
 
-Days DaysOf(const std::string& spec) {
+Days DaysOf(const std::string& list) {
     Days d;
-    const DayChoice c = ParseDays(spec);
+    const DayChoice c = ParseDays(list);
     if (c.mode == DayChoice::Every) {
         d.every = true;
     } else if (c.mode == DayChoice::Weekdays) {
         d.weekdays = true;
         d.set = c.weekdays;
     } else {
-        // ",1,15," holds ",15,": the days whose probe the spec holds.
-        const std::string padded = "," + spec + ",";
+        // ",1,15," holds ",15,": a day is in the list when its own ",N," is.
+        const std::string padded = "," + list + ",";
         for (int day = 1; day <= 31; ++day)
             if (padded.find("," + std::to_string(day) + ",") != std::string::npos) d.set |= 1u << day;
     }

@@ -43,11 +43,11 @@ int S(int v) { return ScaleToDpi(v, g_dpi); }
 
 // A copy of the font for dpi; null when the font cannot be told.
 FontHandle ScaledFont(FontHandle font, int dpi) {
-    FontSpec spec{};
-    if (font == nullptr || !OsGetFontSpec(font, &spec)) return nullptr;
-    spec.height = ScaleToDpi(spec.height, dpi);
-    spec.width = ScaleToDpi(spec.width, dpi);
-    return OsCreateFont(spec);
+    FontSpec scaled{};
+    if (font == nullptr || !OsGetFontSpec(font, &scaled)) return nullptr;
+    scaled.height = ScaleToDpi(scaled.height, dpi);
+    scaled.width = ScaleToDpi(scaled.width, dpi);
+    return OsCreateFont(scaled);
 }
 
 FontHandle TextFont() { return g_textFont ? g_textFont : AppState.ViewerTextFont; }
