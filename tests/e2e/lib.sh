@@ -474,6 +474,27 @@ run_case() {
   return $rc
 }
 
+# ---- a window that takes keys ----------------------------------------------------------------------
+
+# start_key_window FILE SECONDS [PROGRAM]: the probe's own window (or that of PROGRAM, a copy of the
+# probe), focused, writes each key it receives to FILE for SECONDS; returns once the window is up,
+# its process id in KEY_PID.
+start_key_window() {
+  local program=${3:-$PROBE} out deadline=$((SECONDS + TIMEOUT))
+  out=$E2E/logs/$CASE-${3:+${3##*/}-}keys.out
+  : >"$out"
+  wine "$program" keys "$(winepath_of "$1")" "$2" >"$out" 2>>"$LOG" &
+  KEY_PID=$!
+  disown "$KEY_PID" 2>/dev/null
+  PIDS+=("$KEY_PID")
+  until grep -q '^keys	' "$out"; do
+    alive "$KEY_PID" || { fail "the key window of ${program##*/} did not come up"; return 1; }
+    [ $SECONDS -ge "$deadline" ] && { fail "no key window of ${program##*/} within $TIMEOUT s"; return 1; }
+    sleep 0.1
+  done
+  note "key window: $(cat "$out")"
+}
+
 # ---- parallel runs: one booted prefix, copied to workers that take cases from one queue ------------
 
 # next_case: pops the queue's first case into NEXT_CASE; fails when the queue is empty.

@@ -7,22 +7,12 @@
 #include "platform/host/desktop.h"
 #include "platform/winconst.h"
 #include "core/app_state.h"
-#include "support/desktop_fixture.h"
+#include "settings/status_window_fixture.h"
 
 namespace {
 
-class DisplayTest : public DesktopTest {
+class DisplayTest : public StatusWindowTest {
 protected:
-    void Start(std::vector<std::string> settings) {
-        WriteSettings(settings);
-        ASSERT_TRUE(HostStartProgram("-s"));
-    }
-    HostWindowView Main() const { return HostFindWindow("NORMAL0"); }
-    HostWindowView TextControl() const {
-        for (const HostWindowView& c : HostChildren(Main().handle))
-            if (c.controlId == 1000) return c;
-        return {};
-    }
     std::vector<std::string> Menu() const { return HostMenuEntries(AppState.TrayMenu); }
 };
 

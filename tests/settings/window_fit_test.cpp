@@ -9,22 +9,12 @@
 #include "platform/winconst.h"
 #include "core/app_state.h"
 #include "settings/display.h"
-#include "support/desktop_fixture.h"
+#include "settings/status_window_fixture.h"
 
 namespace {
 
-class FitTest : public DesktopTest {
+class FitTest : public StatusWindowTest {
 protected:
-    void Start(std::vector<std::string> settings) {
-        WriteSettings(settings);
-        ASSERT_TRUE(HostStartProgram("-s"));
-    }
-    HostWindowView Main() const { return HostFindWindow("NORMAL0"); }
-    HostWindowView TextControl() const {
-        for (const HostWindowView& c : HostChildren(Main().handle))
-            if (c.controlId == 1000) return c;
-        return {};
-    }
     // What the control's text needs at (1, 1) in the host's fixed-pitch font
     // of that height: its longest line and its lines, measured here.
     void ExpectTextInside(int em) const {

@@ -9,20 +9,11 @@
 #include "platform/winconst.h"
 #include "core/app_state.h"
 #include "settings/settings.h"
-#include "support/desktop_fixture.h"
+#include "shell/running_fixture.h"
 
 namespace {
 
-class AwayTest : public DesktopTest {
-protected:
-    void Start(const std::vector<std::string>& settings, const char* args = "-s") {
-        WriteSettings(settings);
-        HostSetUserName("taro");
-        ASSERT_TRUE(HostStartProgram(args));
-    }
-    WindowHandle Main() const { return HostFindWindow("NORMAL0").handle; }
-    std::string Log() const { return Readable(ReadFile("log.txt")); }
-};
+class AwayTest : public RunningProgramTest {};
 
 // Idle=5, input 10 seconds into the period: the tick 299 seconds after it
 // counts on, the one at 300 seconds pauses with the end at the input.

@@ -11,21 +11,12 @@
 #include "platform/host/desktop.h"
 #include "platform/winconst.h"
 #include "core/app_state.h"
-#include "support/desktop_fixture.h"
+#include "shell/running_fixture.h"
 
 namespace {
 
 
-class PauseTest : public DesktopTest {
-protected:
-    void Start(const std::vector<std::string>& settings, const char* args = "-s") {
-        WriteSettings(settings);
-        HostSetUserName("taro");
-        ASSERT_TRUE(HostStartProgram(args));
-    }
-    WindowHandle Main() const { return HostFindWindow("NORMAL0").handle; }
-    std::string Log() const { return Readable(ReadFile("log.txt")); }
-};
+class PauseTest : public RunningProgramTest {};
 
 // ---- suspend ---------------------------------------------------------------------
 

@@ -4,18 +4,9 @@
 # apps_window NAME SECONDS: a copy of the probe named NAME, in the program folder, holds a focused
 # window of its own for SECONDS; returns once the window is up (its process id in APPS_PID).
 apps_window() {
-  local exe=$DIR/$1 out=$E2E/logs/$CASE-$1.out deadline=$((SECONDS + TIMEOUT))
-  cp "$PROBE" "$exe" || { fail "could not copy the probe to $1"; return 1; }
-  : >"$out"
-  wine "$exe" keys "$(winepath_of "$DIR/$1.keys")" "$2" >"$out" 2>>"$LOG" &
-  APPS_PID=$!
-  disown "$APPS_PID" 2>/dev/null
-  PIDS+=("$APPS_PID")
-  until grep -q '^keys	' "$out"; do
-    alive "$APPS_PID" || { fail "the window of $1 did not come up"; return 1; }
-    [ $SECONDS -ge "$deadline" ] && { fail "no window of $1 within $TIMEOUT s"; return 1; }
-    sleep 0.1
-  done
+  cp "$PROBE" "$DIR/$1" || { fail "could not copy the probe to $1"; return 1; }
+  start_key_window "$DIR/$1.keys" "$2" "$DIR/$1" || return 1
+  APPS_PID=$KEY_PID
 }
 
 # apps_wait_gone PID: the probe's window closed and its process ended.

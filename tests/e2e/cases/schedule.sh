@@ -93,23 +93,6 @@ case_schedule_colours() {
   [[ $pixel == *"#FFFFFF"* ]] || { fail "the window's background is not white: $pixel"; return 1; }
 }
 
-# start_key_window FILE SECONDS: the probe's own window, focused, writes each key it receives to FILE
-# for SECONDS; returns once the window is up.
-start_key_window() {
-  local out=$E2E/logs/$CASE-keys.out deadline=$((SECONDS + TIMEOUT))
-  : >"$out"
-  wine "$PROBE" keys "$(winepath_of "$1")" "$2" >"$out" 2>>"$LOG" &
-  KEY_PID=$!
-  disown "$KEY_PID" 2>/dev/null
-  PIDS+=("$KEY_PID")
-  until grep -q '^keys	' "$out"; do
-    alive "$KEY_PID" || { fail "the key window did not come up"; return 1; }
-    [ $SECONDS -ge "$deadline" ] && { fail "no key window within $TIMEOUT s"; return 1; }
-    sleep 0.1
-  done
-  note "key window: $(cat "$out")"
-}
-
 # expect_keys FILE EVENT...: the key window received exactly these events in this order, each as the
 # probe writes it ("down	0x1B	0x01	1"); waits up to the timeout for them to arrive.
 expect_keys() {
