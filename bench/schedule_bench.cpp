@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "actions/schedule.h"
+#include "schedule/schedule.h"
 #include "bench_folder.h"
 #include "core/app_state.h"
 #include "platform/host/desktop.h"

@@ -5,8 +5,8 @@
 
 #include "bench_folder.h"
 #include "core/app_state.h"
-#include "setting/form.h"
-#include "setting/words.h"
+#include "editor/form.h"
+#include "editor/words.h"
 #include "year_settings.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "bench_folder.h"
 #include "year_settings.h"
 #include "core/app_state.h"
-#include "log/timefmt.h"
+#include "text/timefmt.h"
 #include "platform/host/desktop.h"
 #include "platform/host/host_files.h"
 #include "platform/winconst.h"

@@ -6,7 +6,7 @@
 
 #include "bench_folder.h"
 #include "year_settings.h"
-#include "log/timefmt.h"
+#include "text/timefmt.h"
 #include "platform/host/desktop.h"
 #include "platform/host/host_files.h"
 #include "settings/settings.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "log/timefmt.h"
+#include "text/timefmt.h"
 #include "report/numbers.h"
 
 namespace {

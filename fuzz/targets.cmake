@@ -2,5 +2,5 @@
 set(VELLUMAR_FUZZ_TARGETS profile profile_section text_to_int numbers)
 set(VELLUMAR_FUZZ_LOGIC_profile src/settings/profile.cpp)
 set(VELLUMAR_FUZZ_LOGIC_profile_section src/settings/profile.cpp)
-set(VELLUMAR_FUZZ_LOGIC_text_to_int src/log/text.cpp)
-set(VELLUMAR_FUZZ_LOGIC_numbers src/report/numbers.cpp src/log/text.cpp)
+set(VELLUMAR_FUZZ_LOGIC_text_to_int src/text/text.cpp)
+set(VELLUMAR_FUZZ_LOGIC_numbers src/report/numbers.cpp src/text/text.cpp)

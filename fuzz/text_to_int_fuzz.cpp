@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "log/text.h"
+#include "text/text.h"
 
 namespace {
 

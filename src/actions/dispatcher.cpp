@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "actions/actions.h"
-#include "actions/schedule.h"
+#include "schedule/schedule.h"
 #include "core/app_state.h"
 #include "core/notice.h"
-#include "log/text.h"
+#include "text/text.h"
 #include "platform/platform.h"
 #include "platform/winconst.h"
 #include "restriction/limits.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "actions/actions.h"
-#include "log/text.h"
+#include "text/text.h"
 #include "platform/platform.h"
 #include "platform/winconst.h"
 

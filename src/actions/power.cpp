@@ -3,7 +3,7 @@
 
 #include <mutex>
 
-#include "actions/schedule.h"
+#include "schedule/schedule.h"
 #include "core/app_state.h"
 #include "platform/platform.h"
 #include "platform/winconst.h"

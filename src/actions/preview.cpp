@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "actions/schedule.h"
-#include "log/text.h"
-#include "log/timefmt.h"
+#include "schedule/schedule.h"
+#include "text/text.h"
+#include "text/timefmt.h"
 
 namespace {
 

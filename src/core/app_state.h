@@ -14,6 +14,8 @@ constexpr int kStatusTextControlId = 1000;
 constexpr int kProgramIconId = 101;
 constexpr int kReleasePasswordCap = 256;
 constexpr int kPathCap = 264;
+// The mutex a running vellumar.exe holds: a second start and setting.exe look for it.
+inline constexpr const char* kMutexName = "Quorvik_vellumar_Mutex";
 
 // Why a period ends (EndPeriod), and why it is paused (PauseReason).
 enum EndReason : uint8_t {

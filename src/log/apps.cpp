@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "core/app_state.h"
-#include "log/text.h"
-#include "log/timefmt.h"
+#include "text/text.h"
+#include "text/timefmt.h"
 #include "settings/owed_work.h"
 #include "settings/safe_file.h"
 #include "settings/settings.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "log/logwriter.h"
-#include "log/text.h"
+#include "text/text.h"
 #include "platform/winconst.h"
 #include "settings/owed_work.h"
 #include "settings/settings.h"

@@ -1,7 +1,7 @@
 // The usage log writer: start parts, end parts, the checkpoint and the file append.
 #include "log/logwriter.h"
 
-#include "log/text.h"
+#include "text/text.h"
 #include "platform/winconst.h"
 #include "settings/owed_work.h"
 #include "settings/settings.h"

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "log/timefmt.h"
+#include "text/timefmt.h"
 #include "settings/owed_work.h"
 
 enum StartLineKind : uint8_t {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "log/logwriter.h"
-#include "log/text.h"
+#include "text/text.h"
 #include "report/numbers.h"
 #include "report/report.h"
 #include "settings/settings.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "log/text.h"
-#include "log/timefmt.h"
+#include "text/text.h"
+#include "text/timefmt.h"
 
 namespace {
 

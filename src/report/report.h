@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "log/timefmt.h"
+#include "text/timefmt.h"
 #include "settings/owed_work.h"
 
 

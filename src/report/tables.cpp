@@ -1,5 +1,5 @@
 // Sections 3 to 8 of average.txt: averages, maxima and minima with their dates, and the five distribution tables.
-#include "log/text.h"
+#include "text/text.h"
 #include "report/numbers.h"
 #include "report/report.h"
 #include "settings/settings.h"

@@ -4,11 +4,11 @@
 #include <atomic>
 #include <string>
 
-#include "actions/schedule.h"
+#include "schedule/schedule.h"
 #include "core/app_state.h"
 #include "core/notice.h"
-#include "log/text.h"
-#include "log/timefmt.h"
+#include "text/text.h"
+#include "text/timefmt.h"
 #include "platform/platform.h"
 #include "platform/winconst.h"
 #include "restriction/password.h"

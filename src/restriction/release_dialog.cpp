@@ -1,7 +1,7 @@
 // The release dialog: its password field and OK button, the check of one entry, the wipe of what was typed, and the choice that follows a right entry.
 #include <cstring>
 
-#include "actions/schedule.h"
+#include "schedule/schedule.h"
 #include "core/app_state.h"
 #include "platform/winconst.h"
 #include "restriction/password.h"

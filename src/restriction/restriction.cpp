@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "actions/schedule.h"
+#include "schedule/schedule.h"
 #include "core/app_state.h"
-#include "log/text.h"
-#include "log/timefmt.h"
+#include "text/text.h"
+#include "text/timefmt.h"
 
 int32_t RestrictionTicksLeft() {
     const int64_t due = NextActionDueNow();

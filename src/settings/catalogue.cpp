@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "log/text.h"
+#include "text/text.h"
 #include "settings/settings.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "log/status_text.h"
-#include "log/text.h"
+#include "text/status_text.h"
+#include "text/text.h"
 #include "platform/winconst.h"
 #include "settings/settings.h"
 #include "core/app_state.h"

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "log/text.h"
+#include "text/text.h"
 #include "platform/platform.h"
 #include "settings/profile.h"
 #include "settings/safe_file.h"

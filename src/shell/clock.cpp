@@ -1,5 +1,5 @@
 // The clock of the running period: the wall clock, checked against the tick count.
-#include "actions/schedule.h"
+#include "schedule/schedule.h"
 #include "core/app_state.h"
 #include "restriction/limits.h"
 #include "shell/shell.h"

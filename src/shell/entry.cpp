@@ -1,8 +1,8 @@
 // Entry routine, exit and message boxes: what the program builds before the status window and tears down after.
 #include <cstring>
 
-#include "actions/schedule.h"
-#include "log/text.h"
+#include "schedule/schedule.h"
+#include "text/text.h"
 #include "platform/winconst.h"
 #include "core/app_state.h"
 #include "settings/settings.h"

@@ -1,8 +1,8 @@
 // The end of a period, its checkpoint, the pause by suspend, screen saver or time away, and the resume.
-#include "actions/schedule.h"
+#include "schedule/schedule.h"
 #include "log/apps.h"
 #include "log/logwriter.h"
-#include "log/timefmt.h"
+#include "text/timefmt.h"
 #include "platform/winconst.h"
 #include "settings/owed_work.h"
 #include "settings/settings.h"

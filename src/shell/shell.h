@@ -6,8 +6,8 @@
 
 #include "core/app_state.h"
 #include "core/notice.h"
-#include "log/status_text.h"
-#include "log/timefmt.h"
+#include "text/status_text.h"
+#include "text/timefmt.h"
 #include "platform/platform.h"
 
 // Entry routine: fonts, brush, menu, classes, the status window, the message loop.
@@ -70,4 +70,3 @@ SecondStamp PeriodNow(SYSTEMTIME* now);
 // new one begins on the new clock. True when that happened.
 bool CheckClock();
 
-inline constexpr const char* kMutexName = "Quorvik_vellumar_Mutex";

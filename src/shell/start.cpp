@@ -1,11 +1,11 @@
 // StartPeriod: the once-only start-up checks, then the start of every usage period.
 #include <cstring>
 
-#include "actions/schedule.h"
+#include "schedule/schedule.h"
 #include "log/apps.h"
 #include "log/archive.h"
 #include "log/logwriter.h"
-#include "log/text.h"
+#include "text/text.h"
 #include "platform/winconst.h"
 #include "report/report.h"
 #include "restriction/limits.h"

@@ -1,8 +1,8 @@
 // The one-second tick and the status text.
-#include "actions/schedule.h"
+#include "schedule/schedule.h"
 #include "log/apps.h"
-#include "log/text.h"
-#include "log/timefmt.h"
+#include "text/text.h"
+#include "text/timefmt.h"
 #include "core/app_state.h"
 #include "platform/winconst.h"
 #include "settings/settings.h"

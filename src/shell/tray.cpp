@@ -1,7 +1,7 @@
 // The tray icon, the menu commands and the mouse on the status window.
 #include <cstring>
 
-#include "log/text.h"
+#include "text/text.h"
 #include "platform/winconst.h"
 #include "restriction/restriction.h"
 #include "settings/settings.h"

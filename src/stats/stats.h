@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "log/timefmt.h"
+#include "text/timefmt.h"
 
 enum DayState : uint8_t {
     FirstRun = 0,

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "log/archive.h"
-#include "log/text.h"
+#include "text/text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <numeric>
 
-#include "log/text.h"
+#include "text/text.h"
 #include "settings/settings.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "log/text.h"
+#include "text/text.h"
 #include "viewer/chart.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The charts' scales: DPI sizes, tick steps and their labels, which bars carry their value, and the empty parts' words.
 #include <algorithm>
 
-#include "log/text.h"
+#include "text/text.h"
 #include "viewer/chart.h"
 
 const char* const kNoDaysText[2] = {"この月の日ごとの記録はまだありませんぜ、ダンナ。",

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "log/civil_days.h"
-#include "log/text.h"
+#include "text/civil_days.h"
+#include "text/text.h"
 
 namespace {
 

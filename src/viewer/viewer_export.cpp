@@ -6,7 +6,7 @@
 #include "core/app_state.h"
 #include "core/notice.h"
 #include "log/archive.h"
-#include "log/text.h"
+#include "text/text.h"
 #include "platform/winconst.h"
 #include "settings/safe_file.h"
 #include "settings/settings.h"

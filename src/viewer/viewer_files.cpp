@@ -5,7 +5,7 @@
 
 #include "core/app_state.h"
 #include "log/archive.h"
-#include "log/text.h"
+#include "text/text.h"
 #include "platform/winconst.h"
 #include "settings/settings.h"
 #include "viewer/chart.h"

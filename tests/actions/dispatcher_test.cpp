@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "actions/actions.h"
-#include "actions/schedule.h"
+#include "schedule/schedule.h"
 #include "core/app_state.h"
-#include "log/readable_text.h"
+#include "support/readable_text.h"
 #include "platform/host/desktop.h"
 #include "platform/winconst.h"
 #include "support/desktop_fixture.h"

@@ -7,7 +7,7 @@
 
 #include "actions/actions.h"
 #include "core/app_state.h"
-#include "log/readable_text.h"
+#include "support/readable_text.h"
 #include "platform/host/desktop.h"
 #include "platform/winconst.h"
 #include "sim/sim.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "actions/schedule.h"
+#include "schedule/schedule.h"
 #include "core/notice.h"
-#include "log/readable_text.h"
+#include "support/readable_text.h"
 #include "platform/host/desktop.h"
-#include "setting/words.h"
+#include "editor/words.h"
 #include "settings/profile.h"
 #include "support/desktop_fixture.h"
 

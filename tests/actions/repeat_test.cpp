@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "actions/preview.h"
-#include "actions/schedule.h"
-#include "log/readable_text.h"
+#include "schedule/schedule.h"
+#include "support/readable_text.h"
 #include "platform/host/desktop.h"
 #include "platform/winconst.h"
 #include "support/desktop_fixture.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "log/timefmt.h"
+#include "text/timefmt.h"
 #include "platform/host/desktop.h"
 #include "support/desktop_fixture.h"
 

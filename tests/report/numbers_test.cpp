@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "log/timefmt.h"
+#include "text/timefmt.h"
 #include "report/numbers.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "log/readable_text.h"
+#include "support/readable_text.h"
 #include "support/desktop_fixture.h"
 
 namespace {

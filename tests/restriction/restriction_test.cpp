@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "actions/schedule.h"
+#include "schedule/schedule.h"
 #include "core/app_state.h"
 #include "platform/host/desktop.h"
 #include "platform/winconst.h"

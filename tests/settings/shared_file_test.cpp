@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/host/host_files.h"
-#include "setting/form.h"
+#include "editor/form.h"
 #include "settings/profile.h"
 #include "settings/settings.h"
 #include "settings_fixture.h"

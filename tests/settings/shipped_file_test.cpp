@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "setting/form.h"
+#include "editor/form.h"
 #include "settings/settings_fixture.h"
 #include "support/desktop_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "log/readable_text.h"
+#include "support/readable_text.h"
 #include "platform/host/desktop.h"
 #include "platform/winconst.h"
 #include "core/app_state.h"

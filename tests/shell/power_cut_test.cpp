@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "log/readable_text.h"
+#include "support/readable_text.h"
 #include "platform/host/desktop.h"
 #include "platform/host/host_files.h"
 #include "platform/winconst.h"
-#include "setting/form.h"
+#include "editor/form.h"
 #include "settings/settings.h"
 #include "support/desktop_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "log/readable_text.h"
+#include "support/readable_text.h"
 #include "viewer/chart.h"
 
 namespace {

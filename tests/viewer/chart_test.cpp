@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/app_state.h"
-#include "log/readable_text.h"
+#include "support/readable_text.h"
 #include "platform/host/desktop.h"
 #include "platform/host/desktop_view.h"
 #include "platform/winconst.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "log/readable_text.h"
+#include "support/readable_text.h"
 #include "viewer/chart.h"
 #include "viewer/csv.h"
 

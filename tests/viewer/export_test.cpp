@@ -10,7 +10,7 @@
 
 #include "core/app_state.h"
 #include "log/archive.h"
-#include "log/readable_text.h"
+#include "support/readable_text.h"
 #include "platform/host/desktop.h"
 #include "platform/host/desktop_view.h"
 #include "platform/host/host_files.h"
