@@ -68,7 +68,7 @@ TEST_P(KindTest, ActsOnceAtItsSecond) {
     ASSERT_FALSE(done.empty());
     EXPECT_EQ(done[0].kind, c.kind);
     EXPECT_EQ(Time(done[0].when), "09:06:02");  // the tick that counts the 60th second
-    if (!c.fields.empty()) EXPECT_EQ(done[0].fields, c.fields);
+    if (!c.fields.empty()) { EXPECT_EQ(done[0].fields, c.fields); }
     for (size_t i = 1; i < done.size(); ++i) EXPECT_EQ(Time(done[i].when), "09:06:02") << "acted twice";
 }
 

@@ -128,7 +128,7 @@ TEST_F(Form, AFileThatWasNotReadAsItIsIsNeverWrittenOver) {
         SCOPED_TRACE(c.name);
         HostResetFileFaults();
         PutSettings(c.file);
-        if (c.hold) ASSERT_TRUE(HostHoldFile("T:\\vellumar.ini"));
+        if (c.hold) { ASSERT_TRUE(HostHoldFile("T:\\vellumar.ini")); }
         SettingsForm form;
         std::string why;
         EXPECT_EQ(LoadSettingsForm(&form, &why), c.state);
@@ -226,7 +226,7 @@ TEST_F(Form, TheIdleFieldShowsWhatTheProgramReadsAndStoresOnlyMinutesItTakes) {
         EXPECT_EQ(IdleFieldText(form), r.shown) << r.file;
         EXPECT_EQ(StoreIdleField(&form, r.typed, &why), r.taken) << r.file << " typed " << r.typed;
         EXPECT_EQ(FormValue(form, "Idle"), r.stored) << r.file << " typed " << r.typed;
-        if (!r.taken) EXPECT_FALSE(why.empty());
+        if (!r.taken) { EXPECT_FALSE(why.empty()); }
     }
 }
 

@@ -77,8 +77,8 @@ TEST(SettingWords, DaysAreBuiltInTheFormTheDayTestReads) {
         EXPECT_EQ(days, c.days);
         const DayChoice back = ParseDays(days);  // and read back as the dialog shows it
         EXPECT_EQ(back.mode, c.choice.mode);
-        if (back.mode == DayChoice::Weekdays) EXPECT_EQ(back.weekdays, c.choice.weekdays);
-        if (back.mode == DayChoice::MonthDays) EXPECT_EQ(back.monthDays, c.choice.monthDays);
+        if (back.mode == DayChoice::Weekdays) { EXPECT_EQ(back.weekdays, c.choice.weekdays); }
+        if (back.mode == DayChoice::MonthDays) { EXPECT_EQ(back.monthDays, c.choice.monthDays); }
     }
     EXPECT_EQ(DescribeDays(""), "毎日");
     EXPECT_EQ(DescribeDays("土日"), "日土");
@@ -93,7 +93,7 @@ TEST(SettingWords, ClockTimesAndDurationsAreReadAsTheyAreShown) {
     for (const auto& [text, minutes] : cases) {
         SCOPED_TRACE(text);
         EXPECT_EQ(ParseMinutesText(text), minutes);
-        if (minutes >= 0 && std::string(text).find(':') != std::string::npos) EXPECT_EQ(MinutesText(minutes), text);
+        if (minutes >= 0 && std::string(text).find(':') != std::string::npos) { EXPECT_EQ(MinutesText(minutes), text); }
     }
 }
 

@@ -82,9 +82,9 @@ TEST(AppBlock, NamesAreFileNamesOnlyWithoutLineBreaksAndWithinTheirBuffer) {
         EXPECT_EQ(out[c.cap], '#') << "wrote past the buffer";
         const size_t n = std::strlen(out);
         EXPECT_LT(n, c.cap);
-        if (c.want) EXPECT_EQ(Readable(out), Readable(c.want));
-        if (c.raw == cutWide.c_str()) EXPECT_EQ(std::string(out), std::string(62, 'a'));
-        if (c.raw == longName.c_str()) EXPECT_EQ(std::string(out), std::string(kAppNameCap - 1, 'x'));
+        if (c.want) { EXPECT_EQ(Readable(out), Readable(c.want)); }
+        if (c.raw == cutWide.c_str()) { EXPECT_EQ(std::string(out), std::string(62, 'a')); }
+        if (c.raw == longName.c_str()) { EXPECT_EQ(std::string(out), std::string(kAppNameCap - 1, 'x')); }
     }
 }
 

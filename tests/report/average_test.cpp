@@ -258,7 +258,7 @@ TEST_F(ReportTest, AChangeOfMonthArchivesTheReportAndTakesTheSnapshots) {
     for (const auto& [name, value] : recorded) EXPECT_EQ(Avg(name), value) << name;
     EXPECT_FALSE(Has("mDay"));  // the month totals have no sums
     for (int i = 1; i <= 12; ++i)
-        if (i != 4 && i != 5) EXPECT_FALSE(Has(("m" + std::to_string(i) + "M").c_str())) << i;
+        if (i != 4 && i != 5) { EXPECT_FALSE(Has(("m" + std::to_string(i) + "M").c_str())) << i; }
     for (const char* base : bases)
         for (const char* variant : monthVariants) EXPECT_FALSE(Has((std::string(base) + variant).c_str())) << base << variant;
     EXPECT_FALSE(Has("VerUp"));

@@ -61,7 +61,7 @@ class MenuExitTest : public ExitPasswordTest, public ::testing::WithParamInterfa
 TEST_P(MenuExitTest, AsksThePasswordFirst) {
     const MenuExitCase& c = GetParam();
     std::string pass = "secret";
-    if (c.hashed) ASSERT_TRUE(HashReleasePassword("secret", 6, 1000, &pass));
+    if (c.hashed) { ASSERT_TRUE(HashReleasePassword("secret", 6, 1000, &pass)); }
     Start(pass, "1");
     HostQueueAnswer(IDYES);
     HostSendToMain(WM_COMMAND, 1011, 0);

@@ -45,7 +45,7 @@ protected:
         ini.insert(ini.end(), lines.begin(), lines.end());
         WriteSettings(ini);
         HostSetClock(2024, 5, 3, 9, 5, 3);
-        if (start) ASSERT_TRUE(HostStartProgram("-s"));
+        if (start) { ASSERT_TRUE(HostStartProgram("-s")); }
     }
     // A script from the start at 09:05:03 (UTF-8, as a user writes it).
     int Script(const std::string& middle) {

@@ -41,7 +41,7 @@ TEST(CatalogueTest, ValuesAreCheckedAgainstEachKeysRangeAndSize) {
         ASSERT_NE(k, nullptr);
         std::string why;
         EXPECT_EQ(CheckSettingValue(*k, c.value, &why), c.accepted) << why;
-        if (!c.accepted) EXPECT_FALSE(why.empty());
+        if (!c.accepted) { EXPECT_FALSE(why.empty()); }
     }
     EXPECT_EQ(FindSettingKey("Ver"), nullptr);  // the save writes it itself
     EXPECT_EQ(FindSettingKey("NxtDayFt"), nullptr);  // the program's own bookkeeping is never offered
@@ -120,7 +120,7 @@ TEST_F(Catalogue, WhatCannotBeSavedIsSaidAndNothingIsLost) {
         SCOPED_TRACE(c.name);
         HostResetFileFaults();
         PutSettings(c.file);
-        if (c.hold) ASSERT_TRUE(HostHoldFile("T:\\vellumar.ini"));
+        if (c.hold) { ASSERT_TRUE(HostHoldFile("T:\\vellumar.ini")); }
         std::string why;
         EXPECT_FALSE(SaveSettingChanges({{"wDsp", "4"}}, &why));
         EXPECT_EQ(why, c.why);

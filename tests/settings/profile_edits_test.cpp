@@ -159,7 +159,7 @@ TEST(ProfileEdits, OnlyALineStartingWithABracketOpensASection) {
     for (const Case& c : cases) {
         std::string_view value;
         EXPECT_EQ(ProfileGetValue(c.content, "AVERAGE", "EndFt", &value), c.found) << Shown(c.content);
-        if (c.found) EXPECT_EQ(std::string(value), c.value) << Shown(c.content);
+        if (c.found) { EXPECT_EQ(std::string(value), c.value) << Shown(c.content); }
     }
 }
 

@@ -245,7 +245,7 @@ TEST_P(ColourKeyTest, NewColoursMoveTheKeyOnlyWhenTheBackgroundIsSeeThrough) {
     if (!r.layered) return;
     EXPECT_EQ(w.alpha, 128);
     EXPECT_EQ(w.layeredFlags, r.flags);
-    if (r.keyFollows) EXPECT_EQ(w.colourKey, 0x0000FFu);
+    if (r.keyFollows) { EXPECT_EQ(w.colourKey, 0x0000FFu); }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -79,7 +79,7 @@ TEST_P(LeftClickTest, DragsInTheZoneElseOpensTheViewer) {
     else HostSendToMain(WM_LBUTTONDOWN, 1, At(c.x, 20));
     auto drags = EffectsOf("drag");
     ASSERT_EQ(drags.size(), c.drags ? 1u : 0u);
-    if (c.drags) EXPECT_EQ(drags[0].fields[0], "2");  // HTCAPTION: the system moves the window
+    if (c.drags) { EXPECT_EQ(drags[0].fields[0], "2"); }  // HTCAPTION: the system moves the window
     EXPECT_EQ(Viewers(), c.opensViewer ? 1 : 0);
 }
 

@@ -270,7 +270,7 @@ TEST(NextDayStartTest, TheLastBoundariesTheStampsHold) {
         now.wSecond = static_cast<uint16_t>(r.second);
         SecondStamp boundary = -1;
         EXPECT_EQ(NextDayStart(now, &boundary), r.fits);
-        if (r.fits) EXPECT_EQ(boundary, r.boundary);
+        if (r.fits) { EXPECT_EQ(boundary, r.boundary); }
     }
 }
 

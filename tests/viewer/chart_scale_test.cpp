@@ -49,7 +49,7 @@ TEST(TicksTest, EveryFigureFitsUnderTheTopInAtMostTheStepsAllowed) {
             EXPECT_GE(t.count, 2) << most << " in " << maxSteps;
             EXPECT_LE(t.count, maxSteps) << most << " in " << maxSteps;
             // No step more than the figure needs (two are the least).
-            if (t.count > 2) EXPECT_LT(t.top - t.step, std::max<int64_t>(most, 3600)) << most << " in " << maxSteps;
+            if (t.count > 2) { EXPECT_LT(t.top - t.step, std::max<int64_t>(most, 3600)) << most << " in " << maxSteps; }
         }
     }
     EXPECT_EQ(ChooseTicks(50, {}, 4).count, 1);  // no steps: nothing but a default
@@ -263,12 +263,12 @@ TEST(ChartPictureTest, TheTallestDaysCarryTheirTotalsOverTheirBars) {
             const int middle = (t->box.left + t->box.right) / 2;
             if (middle < bars[d].left - 2 * m.charWidth || middle > bars[d].right + m.charWidth) continue;
             ++written;
-            if (d == 17) EXPECT_EQ(t->text, "11:30");
+            if (d == 17) { EXPECT_EQ(t->text, "11:30"); }
         }
         EXPECT_NE(Find(texts, "11:30"), nullptr) << "the tallest day's total at " << c.width << "x" << c.height;
         EXPECT_GE(written, 1);
         // Where a day's slot holds its total, every day has it.
-        if ((c.width - 2 * ScaleToDpi(10, c.dpi)) / kChartDays > 7 * m.charWidth) EXPECT_EQ(written, kChartDays);
+        if ((c.width - 2 * ScaleToDpi(10, c.dpi)) / kChartDays > 7 * m.charWidth) { EXPECT_EQ(written, kChartDays); }
     }
 }
 
@@ -331,8 +331,8 @@ TEST(ChartPictureTest, AnEmptyPartSaysWhyInItsOwnHalf) {
             const Placed* b = Find(texts, kNoBucketsText[i]);
             EXPECT_EQ(d != nullptr, !c.days) << c.name;
             EXPECT_EQ(b != nullptr, !c.buckets) << c.name;
-            if (d) EXPECT_LT(d->box.bottom, 300) << c.name;
-            if (b) EXPECT_GT(b->box.top, 300) << c.name;
+            if (d) { EXPECT_LT(d->box.bottom, 300) << c.name; }
+            if (b) { EXPECT_GT(b->box.top, 300) << c.name; }
         }
     }
     EXPECT_FALSE(HasUse({}));

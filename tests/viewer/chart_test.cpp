@@ -92,7 +92,7 @@ TEST(SharesTest, SharesSumToTheWhole) {
         for (size_t i = 0; i < s.size(); ++i) {
             sum += s[i];
             EXPECT_GE(s[i], 0);
-            if (t[i] <= 0) EXPECT_EQ(s[i], 0);
+            if (t[i] <= 0) { EXPECT_EQ(s[i], 0); }
         }
         EXPECT_EQ(sum, 1000);
     }

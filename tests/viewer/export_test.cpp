@@ -223,10 +223,11 @@ TEST_F(ExportTest, AFolderWithoutAVellumarLogIsRefused) {
         ASSERT_TRUE(ViewerPress(kFolderButtonId)) << c.name;
         EXPECT_EQ(ViewerFolder().empty(), !c.opens) << c.name;
         EXPECT_EQ(MessageBoxes().size(), boxes + (c.opens ? 0 : 1)) << c.name;
-        if (!c.opens && c.answer.size() < 10)
+        if (!c.opens && c.answer.size() < 10) {
             EXPECT_EQ(NoticeTexts().back(), "そのフォルダにはVellumarのログ（log.txt か log_YYMM.txt）がありませんぜ。\r\n"
                                             "Vellumarのフォルダを選んでくだせえ。")
                 << c.name;
+        }
         // Back to our own folder for the next case: our own folder is no other folder.
         HostQueueFolderAnswer("V:\\");
         ASSERT_TRUE(ViewerPress(kFolderButtonId));

@@ -107,7 +107,7 @@ TEST_F(ViewerTest, TheControlsAreMadeAsTabledWithTheirFonts) {
         EXPECT_EQ(c.exStyle, r.exStyle) << r.id;
         const bool pane = r.id == 1003 || r.id == 1004;
         EXPECT_EQ(c.font, pane ? AppState.ViewerTextFont : AppState.ViewerControlFont) << r.id;
-        if (!pane) EXPECT_EQ(c.title, r.text) << r.id;
+        if (!pane) { EXPECT_EQ(c.title, r.text) << r.id; }
     }
     HostWindowView v = HostFindWindow("NORMALDLG");
     EXPECT_EQ(v.title, "ログ / 平均・割合・最大・最小");
