@@ -5,5 +5,6 @@ foreach(target IN LISTS VELLUMAR_FUZZ_TARGETS)
     target_include_directories(${target}_replay PRIVATE ${CMAKE_CURRENT_LIST_DIR})
     # The logic library as the tests use it; the linker takes only the files the target calls.
     target_link_libraries(${target}_replay PRIVATE vellumar_logic)
+    vellumar_own_code(${target}_replay)
     add_test(NAME fuzz_replay.${target} COMMAND ${target}_replay ${CMAKE_CURRENT_LIST_DIR}/corpus/${target})
 endforeach()
