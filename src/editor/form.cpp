@@ -117,18 +117,6 @@ bool StoreIdleField(SettingsForm* form, const std::string& text, std::string* wh
     return true;
 }
 
-int FormChoice(const SettingsForm& form, const char* key, int count, int shownForOthers) {
-    const int v = FormInt(form, key);
-    return v >= 0 && v < count ? v : shownForOthers;
-}
-
-void SetFormChoice(SettingsForm* form, const char* key, int index, int count, int shownForOthers) {
-    if (index < 0 || index >= count) return;
-    const int v = FormInt(*form, key);
-    if ((v < 0 || v >= count) && index == shownForOthers) return;
-    SetFormInt(form, key, index);
-}
-
 std::vector<std::pair<std::string, std::string>> FormChanges(const SettingsForm& form) {
     std::vector<std::pair<std::string, std::string>> changes;
     for (const SettingKey& k : SettingKeys()) {

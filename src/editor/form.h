@@ -17,6 +17,9 @@ struct SettingsForm {
     // A file with a release password saves nothing until the password was
     // given at the start (setting/gate.h); one without is open from its load.
     bool unlocked = false;
+    // The Startup shortcut wanted: no key of the file, the shortcut itself
+    // holds it; the program sets it from what it finds, the 起動と終了 page's box changes it.
+    bool withWindows = false;
 };
 
 // Reads the file beside the program. Missing gives the defaults. Unreadable,
@@ -32,13 +35,6 @@ void SetFormInt(SettingsForm* form, const char* key, int value);
 // A check box taken into the form: a value that already reads as on (any
 // number but 0) stays as the file wrote it.
 void SetFormFlag(SettingsForm* form, const char* key, bool on);
-// A key shown as the entries 0 to count - 1 of a list: its value, or
-// shownForOthers when the file gave a value beyond the list (wDsp 12 shows as
-// 8, "no text"). Taken back, a value beyond the list stays as it was while the
-// user leaves the entry it is shown as; index -1 (nothing chosen) changes nothing.
-int FormChoice(const SettingsForm& form, const char* key, int count, int shownForOthers);
-void SetFormChoice(SettingsForm* form, const char* key, int index, int count, int shownForOthers);
-
 // The Idle field: the minutes as the program reads them, "" when it reads the value as off.
 std::string IdleFieldText(const SettingsForm& form);
 // The field taken back: empty or 0 is off, else 1 to 240 minutes. A value the

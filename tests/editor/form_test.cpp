@@ -1,5 +1,6 @@
 // The settings program's form: what a load finds, a save that writes only what the user changed, and the release password it stores.
 #include "editor/form.h"
+#include "editor/pages.h"
 
 #include <gtest/gtest.h>
 
@@ -96,8 +97,12 @@ TEST(FormChoices, AValueBeyondTheListStaysWhileTheUserLeavesItsEntry) {
         SCOPED_TRACE(std::string(c.file) + " -> " + std::to_string(c.chosen));
         SettingsForm form;
         form.values["wDsp"] = c.file;
-        EXPECT_EQ(FormChoice(form, "wDsp", 9, 8), c.shown);
-        SetFormChoice(&form, "wDsp", c.chosen, 9, 8);
+        const PageField& layout = *FindField(DisplayTable(), field::Layout);
+        FieldEntry entry = ShownEntry(form, layout);
+        EXPECT_EQ(entry.index, c.shown);
+        entry.index = c.chosen;
+        PageTable only{"wDsp", {layout}};
+        ASSERT_TRUE(TakeEntries(&form, only, {entry}, nullptr));
         EXPECT_EQ(FormValue(form, "wDsp"), c.kept);
     }
     // A check box: any number but 0 reads as on and stays as written.

@@ -158,26 +158,69 @@ std::vector<DWORD> DialogTemplate(const wchar_t* title, DWORD style, short cx, s
     return aligned;
 }
 
-void AddKeyChecks(HWND page, const KeyCheck* checks, size_t count) {
-    for (size_t i = 0; i < count; ++i) AddCheck(page, checks[i].id, checks[i].text, checks[i].x, checks[i].y, checks[i].width);
+HWND AddFieldCheck(HWND page, const PageTable& table, int id, int x, int y, int w) {
+    return AddCheck(page, id, FieldLabel(table, id), x, y, w);
 }
 
-void LoadKeyChecks(HWND page, const KeyCheck* checks, size_t count) {
-    for (size_t i = 0; i < count; ++i) SetChecked(page, checks[i].id, FormInt(Ui.form, checks[i].key) != 0);
+HWND AddFieldList(HWND page, const PageTable& table, int id, int x, int y, int w) {
+    const PageField* f = FindField(table, id);
+    if (f == nullptr) return nullptr;
+    return AddCombo(page, id, x, y, w, ChoiceNames(*f), f->kind != FieldKind::Choice);
 }
 
-void StoreKeyChecks(HWND page, const KeyCheck* checks, size_t count) {
-    for (size_t i = 0; i < count; ++i) SetFormFlag(&Ui.form, checks[i].key, IsChecked(page, checks[i].id));
+HWND AddFieldEdit(HWND page, const PageTable& table, int id, int x, int y, int w, int h, DWORD extra) {
+    HWND c = AddEdit(page, id, x, y, w, h, extra);
+    const PageField* f = FindField(table, id);
+    if (c != nullptr && f != nullptr && f->mostTyped > 0) SendMessageA(c, EM_LIMITTEXT, f->mostTyped, 0);
+    return c;
 }
 
-HFONT FormFont(const char* face, const char* height, const char* weight, const char* italic) {
+std::string FieldCaption(const PageTable& table, int id) {
+    return std::string(FieldLabel(table, id)) + ":";
+}
+
+void ShowFields(HWND page, const PageTable& table, const PageEntries& entries) {
+    for (size_t i = 0; i < table.fields.size() && i < entries.size(); ++i) {
+        const PageField& f = table.fields[i];
+        switch (f.kind) {
+            case FieldKind::Check:
+            case FieldKind::Shortcut: SetChecked(page, f.id, entries[i].on); break;
+            case FieldKind::Choice: SetComboIndex(page, f.id, entries[i].index); break;
+            default: SetItemText(page, f.id, entries[i].text); break;
+        }
+    }
+}
+
+PageEntries ReadFields(HWND page, const PageTable& table) {
+    PageEntries entries(table.fields.size());
+    for (size_t i = 0; i < table.fields.size(); ++i) {
+        const PageField& f = table.fields[i];
+        switch (f.kind) {
+            case FieldKind::Check:
+            case FieldKind::Shortcut: entries[i].on = IsChecked(page, f.id); break;
+            case FieldKind::Choice: entries[i].index = ComboIndex(page, f.id); break;
+            default: entries[i].text = ItemText(page, f.id); break;
+        }
+    }
+    return entries;
+}
+
+void LoadTable(HWND page, const PageTable& table) {
+    ShowFields(page, table, ShownEntries(Ui.form, table));
+}
+
+bool StoreTable(HWND page, const PageTable& table, std::string* why) {
+    return TakeEntries(&Ui.form, table, ReadFields(page, table), why);
+}
+
+HFONT FormFont(const FontKeys& font) {
     LOGFONTA lf{};
-    lf.lfHeight = Px(FormInt(Ui.form, height));  // as the programs scale their fonts
-    lf.lfWeight = FormInt(Ui.form, weight);
-    lf.lfItalic = static_cast<BYTE>(FormInt(Ui.form, italic) & 0xFF);
+    lf.lfHeight = Px(FormInt(Ui.form, font.height));  // as the programs scale their fonts
+    lf.lfWeight = FormInt(Ui.form, font.weight);
+    lf.lfItalic = static_cast<BYTE>(FormInt(Ui.form, font.italic) & 0xFF);
     lf.lfCharSet = SHIFTJIS_CHARSET;
     lf.lfQuality = CLEARTYPE_QUALITY;
-    const std::string& name = FormValue(Ui.form, face);
+    const std::string& name = FormValue(Ui.form, font.face);
     const size_t n = name.size() < sizeof lf.lfFaceName - 1 ? name.size() : sizeof lf.lfFaceName - 1;
     std::memcpy(lf.lfFaceName, name.data(), n);
     return CreateFontIndirectA(&lf);

@@ -5,51 +5,38 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <iterator>
 
 #include "text/status_text.h"
 #include "text/text.h"
 #include "editor/place_check.h"
 #include "editor/words.h"
-#include "settings/catalogue.h"
 #include "settings/display.h"
 #include "settings/settings.h"
 
 namespace {
 
+// The controls without a key of their own; the others are the page's table's (editor/pages.h).
 enum : int {
-    kLayout = 1101, kSample = 1102, kWidth = 1103, kHeight = 1104, kX = 1105, kY = 1106, kTop = 1107, kMove = 1108,
-    kInv = 1109, kTray = 1110, kFontText = 1111, kFontButton = 1112, kViewerFontText = 1113, kViewerFontButton = 1114,
+    kSample = 1102, kFontText = 1111, kFontButton = 1112, kViewerFontText = 1113, kViewerFontButton = 1114,
     kTextSwatch = 1115, kTextButton = 1116, kBackSwatch = 1117, kBackButton = 1118, kSampleSize = 1190,
 };
+const PageTable& Table() { return DisplayTable(); }
 
 // The room the sample has on the page, right of the size and place fields (pixels at 96 DPI).
 constexpr int kSampleX = 340, kSampleY = 34, kSampleRoomW = 228, kSampleRoomH = 136;
 HFONT sampleFont;
 
-const KeyCheck kChecks[] = {
-    {kTop, "wTop", "いつも手前に表示する", 12, 176, 250},
-    {kMove, "wMov", "左の 3 分の 1 をドラッグして動かす (位置は終了時に保存)", 12, 200, 440},
-};
-
-const std::vector<std::string> kLayouts = {
-    "0: 5 行 (日付と時刻つき)", "1: 3 行",           "2: 短い形 5 行 (日付つき)", "3: 短い形 3 行",
-    "4: 1 行 (日付と時刻つき)", "5: 1 行",           "6: 短い形 1 行 (日付つき)", "7: 短い形 1 行",
-    "8: 文字を出さない",
-};
-
 int ShownLayout(HWND page) {
-    const int layout = ComboIndex(page, kLayout);
-    return layout >= 0 ? layout : FormInt(Ui.form, "wDsp");
+    const int layout = ComboIndex(page, field::Layout);
+    return layout >= 0 ? layout : FormInt(Ui.form, key::wDsp);
 }
 
 // The sample is the status window as it will start: the size typed, grown to
 // hold the layout's text in the sample's font, at this screen's scale; what
 // the page has no room for is cut, and the label says so.
 void SizeSample(HWND page) {
-    int w = Px(std::max(1, TextToInt(ItemText(page, kWidth).c_str())));
-    int h = Px(std::max(1, TextToInt(ItemText(page, kHeight).c_str())));
+    int w = Px(std::max(1, TextToInt(ItemText(page, field::Width).c_str())));
+    int h = Px(std::max(1, TextToInt(ItemText(page, field::Height).c_str())));
     OsFontCell cell{};
     if (sampleFont != nullptr && OsGetFontCell(reinterpret_cast<FontHandle>(sampleFont), &cell)) {
         const StatusExtent need = StatusTextExtent(ShownLayout(page), cell.charWidth, cell.lineHeight);
@@ -75,46 +62,35 @@ void ShowSample(HWND page) {
     SizeSample(page);
 }
 
-std::string FontWords(const char* face, const char* height, const char* weight, const char* italic) {
-    char text[160];
-    const int h = FormInt(Ui.form, height);
-    std::snprintf(text, sizeof text, "%s  高さ %d  %s%s", FormValue(Ui.form, face).c_str(), h < 0 ? -h : h,
-                  FormInt(Ui.form, weight) >= 600 ? "太字" : "標準", FormInt(Ui.form, italic) != 0 ? "  斜体" : "");
-    return text;
-}
-
 void ShowFonts(HWND page) {
-    HFONT font = FormFont("fNam", "fHit", "fWit", "fItl");
+    HFONT font = FormFont(kStatusFont);
     SendDlgItemMessageA(page, kSample, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     if (sampleFont != nullptr) DeleteObject(sampleFont);
     sampleFont = font;
-    SetItemText(page, kFontText, FontWords("fNam", "fHit", "fWit", "fItl"));
-    SetItemText(page, kViewerFontText, FontWords("LfNam", "LfHit", "LfWit", "LfItl"));
+    SetItemText(page, kFontText, FontWords(Ui.form, kStatusFont));
+    SetItemText(page, kViewerFontText, FontWords(Ui.form, kViewerFont));
     SizeSample(page);
 }
 
-void PickFont(HWND page, const char* face, const char* height, const char* weight, const char* italic) {
+void PickFont(HWND page, const FontKeys& font) {
     LOGFONTA lf{};
-    lf.lfHeight = FormInt(Ui.form, height);
-    lf.lfWeight = FormInt(Ui.form, weight);
-    lf.lfItalic = static_cast<BYTE>(FormInt(Ui.form, italic) & 0xFF);
+    lf.lfHeight = FormInt(Ui.form, font.height);
+    lf.lfWeight = FormInt(Ui.form, font.weight);
+    lf.lfItalic = static_cast<BYTE>(FormInt(Ui.form, font.italic) & 0xFF);
     lf.lfCharSet = SHIFTJIS_CHARSET;
-    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", FormValue(Ui.form, face).c_str());
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", FormValue(Ui.form, font.face).c_str());
     CHOOSEFONTA cf{};
     cf.lStructSize = sizeof cf;
     cf.hwndOwner = Ui.main;
     cf.lpLogFont = &lf;
     cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_NOVERTFONTS;
     if (!ChooseFontA(&cf)) return;
-    // The face must fit the 32 bytes the program reads it into.
-    if (std::strlen(lf.lfFaceName) >= kFaceCap) {
-        SayProblem(Ui.main, "そのフォントの名前は長すぎて使えませんぜ。");
+    lf.lfFaceName[sizeof lf.lfFaceName - 1] = '\0';
+    std::string why;
+    if (!TakeChosenFont(&Ui.form, font, lf.lfFaceName, lf.lfHeight, lf.lfWeight, lf.lfItalic != 0, &why)) {
+        SayProblem(Ui.main, why);
         return;
     }
-    SetFormValue(&Ui.form, face, lf.lfFaceName);
-    SetFormInt(&Ui.form, height, lf.lfHeight);
-    SetFormInt(&Ui.form, weight, lf.lfWeight);
-    SetFormInt(&Ui.form, italic, lf.lfItalic != 0 ? 1 : 0);
     ShowFonts(page);
 }
 
@@ -123,37 +99,36 @@ void PickColour(HWND page, const char* key, int swatch) {
     CHOOSECOLORA cc{};
     cc.lStructSize = sizeof cc;
     cc.hwndOwner = Ui.main;
-    cc.rgbResult = static_cast<COLORREF>(FormInt(Ui.form, key)) & 0xFFFFFF;
+    cc.rgbResult = FormColour(Ui.form, key);
     cc.lpCustColors = custom;
     cc.Flags = CC_RGBINIT | CC_FULLOPEN;
     if (!ChooseColorA(&cc)) return;
-    SetFormInt(&Ui.form, key, static_cast<int>(cc.rgbResult & 0xFFFFFF));
+    SetFormColour(&Ui.form, key, cc.rgbResult);
     InvalidateRect(GetDlgItem(page, swatch), nullptr, TRUE);
     InvalidateRect(GetDlgItem(page, kSample), nullptr, TRUE);
 }
 
 void Create(HWND page) {
-    AddLabel(page, "表示の形:", 12, 12, 90);
-    AddCombo(page, kLayout, 110, 10, 220, kLayouts);
+    AddLabel(page, FieldCaption(Table(), field::Layout).c_str(), 12, 12, 90);
+    AddFieldList(page, Table(), field::Layout, 110, 10, 220);
     AddLabel(page, "見本:", kSampleX, 12, kSampleRoomW, 18, kSampleSize);
     // No wrapping: the window, grown to its text, never wraps a line either; a cut sample shows its part.
     AddControl(page, "STATIC", "", SS_LEFTNOWORDWRAP | WS_BORDER, kSample, kSampleX, kSampleY, kSampleRoomW, kSampleRoomH);
-    AddLabel(page, "幅:", 12, 44, 90);
-    AddEdit(page, kWidth, 110, 42, 60, 22, ES_NUMBER);
-    AddLabel(page, "高さ:", 190, 44, 50);
-    AddEdit(page, kHeight, 240, 42, 60, 22, ES_NUMBER);
-    AddLabel(page, "横の位置:", 12, 76, 90);
-    AddCombo(page, kX, 110, 74, 100, {"左", "中", "右"}, true);
-    AddLabel(page, "縦の位置:", 12, 108, 90);
-    AddCombo(page, kY, 110, 106, 100, {"上", "中", "下"}, true);
+    AddLabel(page, FieldCaption(Table(), field::Width).c_str(), 12, 44, 90);
+    AddFieldEdit(page, Table(), field::Width, 110, 42, 60, 22, ES_NUMBER);
+    AddLabel(page, FieldCaption(Table(), field::Height).c_str(), 190, 44, 50);
+    AddFieldEdit(page, Table(), field::Height, 240, 42, 60, 22, ES_NUMBER);
+    AddLabel(page, FieldCaption(Table(), field::X).c_str(), 12, 76, 90);
+    AddFieldList(page, Table(), field::X, 110, 74, 100);
+    AddLabel(page, FieldCaption(Table(), field::Y).c_str(), 12, 108, 90);
+    AddFieldList(page, Table(), field::Y, 110, 106, 100);
     AddLabel(page, "(左・中・右 / 上・中・下 か、ピクセルの数)", 110, 134, 224, 34);
-    AddKeyChecks(page, kChecks, std::size(kChecks));
-    AddLabel(page, "透明:", 12, 228, 90);
-    AddCombo(page, kInv, 110, 226, 260, {"不透明", "半透明", "半透明で背景色を抜く"});
-    AddLabel(page, "出し方:", 12, 260, 90);
-    AddCombo(page, kTray, 110, 258, 330,
-             {"ウィンドウ", "タスクトレイのアイコン", "ウィンドウ (メニューでトレイに切り替え)",
-              "タスクトレイ (メニューでウィンドウに切り替え)"});
+    AddFieldCheck(page, Table(), field::Top, 12, 176, 250);
+    AddFieldCheck(page, Table(), field::Move, 12, 200, 440);
+    AddLabel(page, FieldCaption(Table(), field::Inv).c_str(), 12, 228, 90);
+    AddFieldList(page, Table(), field::Inv, 110, 226, 260);
+    AddLabel(page, FieldCaption(Table(), field::Tray).c_str(), 12, 260, 90);
+    AddFieldList(page, Table(), field::Tray, 110, 258, 330);
     AddLabel(page, "表示のフォント:", 12, 296, 100);
     AddLabel(page, "", 120, 296, 300, 18, kFontText);
     AddButton(page, kFontButton, "フォント...", 440, 292, 100);
@@ -169,65 +144,58 @@ void Create(HWND page) {
 }
 
 void Load(HWND page) {
-    SetComboIndex(page, kLayout, FormChoice(Ui.form, "wDsp", 9, 8));
-    SetItemText(page, kWidth, FormValue(Ui.form, "wW"));
-    SetItemText(page, kHeight, FormValue(Ui.form, "wH"));
-    SetItemText(page, kX, FormValue(Ui.form, "wX"));
-    SetItemText(page, kY, FormValue(Ui.form, "wY"));
-    LoadKeyChecks(page, kChecks, std::size(kChecks));
-    SetComboIndex(page, kInv, FormChoice(Ui.form, "wInv", 3, 2));     // 2 and above: see-through
-    SetComboIndex(page, kTray, FormChoice(Ui.form, "wTsk", 4, 1));    // any other mode starts as 1
+    LoadTable(page, Table());
     ShowSample(page);
     ShowFonts(page);
     InvalidateRect(GetDlgItem(page, kTextSwatch), nullptr, TRUE);
     InvalidateRect(GetDlgItem(page, kBackSwatch), nullptr, TRUE);
 }
 
-// A value typed into a field, checked against its key before it is taken; the
-// reason names the field as the page does.
-bool Take(const char* key, const char* label, const std::string& value, std::string* why) {
-    const SettingKey* entry = FindSettingKey(key);
-    if (entry == nullptr) return false;
-    if (!CheckSettingValue(*entry, value, why)) {
-        *why = std::string(label) + "「" + value + "」: " + *why;
-        return false;
-    }
-    if (value != FormValue(Ui.form, key)) SetFormValue(&Ui.form, key, value);
-    return true;
-}
-
 bool Store(HWND page, std::string* why) {
-    SetFormChoice(&Ui.form, "wDsp", ComboIndex(page, kLayout), 9, 8);
-    if (!Take("wW", "幅", ItemText(page, kWidth), why) || !Take("wH", "高さ", ItemText(page, kHeight), why)) return false;
-    if (!Take("wX", "横の位置", ItemText(page, kX), why) || !Take("wY", "縦の位置", ItemText(page, kY), why)) return false;
+    if (!StoreTable(page, Table(), why)) return false;
     // A place no screen shows is kept (the screen may come back), but said.
-    const std::string warning = OffScreenWarning(FormValue(Ui.form, "wX"), FormValue(Ui.form, "wY"),
-                                                 Px(FormInt(Ui.form, "wW")), Px(FormInt(Ui.form, "wH")));
+    const std::string warning = OffScreenWarning(FormValue(Ui.form, key::wX), FormValue(Ui.form, key::wY),
+                                                 Px(FormInt(Ui.form, key::wW)), Px(FormInt(Ui.form, key::wH)));
     if (!warning.empty()) SayInfo(Ui.main, warning);
-    StoreKeyChecks(page, kChecks, std::size(kChecks));
-    SetFormChoice(&Ui.form, "wInv", ComboIndex(page, kInv), 3, 2);
-    SetFormChoice(&Ui.form, "wTsk", ComboIndex(page, kTray), 4, 1);
     return true;
 }
 
 void Command(HWND page, int id, int code) {
     switch (id) {
-        case kLayout:
+        case field::Layout:
             if (code == CBN_SELCHANGE) ShowSample(page);
             break;
-        case kWidth:
-        case kHeight:
+        case field::Width:
+        case field::Height:
             if (code == EN_CHANGE) SizeSample(page);
             break;
-        case kFontButton: PickFont(page, "fNam", "fHit", "fWit", "fItl"); break;
-        case kViewerFontButton: PickFont(page, "LfNam", "LfHit", "LfWit", "LfItl"); break;
-        case kTextButton: PickColour(page, "cTxt", kTextSwatch); break;
-        case kBackButton: PickColour(page, "cBgd", kBackSwatch); break;
+        case kFontButton: PickFont(page, kStatusFont); break;
+        case kViewerFontButton: PickFont(page, kViewerFont); break;
+        case kTextButton: PickColour(page, key::cTxt, kTextSwatch); break;
+        case kBackButton: PickColour(page, key::cBgd, kBackSwatch); break;
         default: break;
     }
 }
 
 }  // namespace
+
+HBRUSH DisplayPageColours(HWND control, HDC dc) {
+    // The swatches paint in the colour they stand for, the status sample in
+    // both, as the status window will.
+    const int id = GetDlgCtrlID(control);
+    if (id != kSample && id != kTextSwatch && id != kBackSwatch) return nullptr;
+    static HBRUSH brushes[3];
+    HBRUSH& brush = brushes[id == kSample ? 0 : id == kTextSwatch ? 1 : 2];
+    if (brush != nullptr) DeleteObject(brush);
+    const COLORREF text = FormColour(Ui.form, key::cTxt);
+    const COLORREF back = FormColour(Ui.form, key::cBgd);
+    brush = CreateSolidBrush(id == kTextSwatch ? text : back);
+    if (id == kSample) {
+        SetTextColor(dc, text);
+        SetBkColor(dc, back);
+    }
+    return brush;
+}
 
 const SettingPage& DisplayPage() {
     static const SettingPage page{"表示", Create, Load, Store, Command, nullptr};

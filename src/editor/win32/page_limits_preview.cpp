@@ -1,6 +1,5 @@
 // The 制限とパスワード page (the restriction lines in words, what a limit does at its end and its warnings, the release password and the exit under it) and the プレビュー page (what the schedule would do).
 #include <cstring>
-#include <iterator>
 
 #include "schedule/action_line.h"
 #include "actions/preview.h"
@@ -15,12 +14,12 @@
 
 namespace {
 
+// The controls without a key of their own; the others are the page's table's (editor/pages.h).
 enum : int {
     kLimits = 1601, kAddLimit = 1602, kPassState = 1603, kPass = 1604, kPassAgain = 1605, kNoPass = 1606,
-    kHashClear = 1607, kPassEnd = 1608, kEnd = 1609, kWarn = 1610,
+    kHashClear = 1607,
 };
 bool passEndTouched = false;  // the user clicked the exit box since the page was filled
-HWND limitsPage = nullptr;    // for the preview, which plans with the end and warnings shown there
 enum : int { kStart = 1701, kFirst = 1703, kUsed = 1704, kShow = 1705, kResult = 1706 };
 
 void ShowLimits(HWND page) {
@@ -42,16 +41,14 @@ void ShowPassState(HWND page) {
 }
 
 void CreateLimits(HWND page) {
-    limitsPage = page;
+    const PageTable& t = LimitsTable();
     AddLabel(page, "使用の制限 (スケジュールの「使用制限」の行):", 12, 10, 440);
     AddList(page, kLimits, 12, 32, 440, 84);
     AddButton(page, kAddLimit, "制限を追加...", 464, 32, 96);
-    AddLabel(page, "制限の終わりに:", 12, 126, 150);
-    std::vector<std::string> ends(std::begin(kEndChoiceNames), std::end(kEndChoiceNames));
-    AddCombo(page, kEnd, 170, 122, 160, ends);
-    AddLabel(page, "警告 (制限の何分前):", 12, 156, 150);
-    AddEdit(page, kWarn, 170, 152, 160);
-    SendDlgItemMessageA(page, kWarn, EM_LIMITTEXT, kWarnCap - 1, 0);
+    AddLabel(page, FieldCaption(t, field::End).c_str(), 12, 126, 150);
+    AddFieldList(page, t, field::End, 170, 122, 160);
+    AddLabel(page, FieldCaption(t, field::Warn).c_str(), 12, 156, 150);
+    AddFieldEdit(page, t, field::Warn, 170, 152, 160);
     AddLabel(page, "例: 10,5,1  (空なら警告なし)", 340, 156, 220);
     AddLabel(page, "制限を解除するパスワード:", 12, 188, 440);
     AddLabel(page, "", 24, 208, 530, 34, kPassState);
@@ -62,7 +59,7 @@ void CreateLimits(HWND page) {
     SendDlgItemMessageA(page, kPass, EM_LIMITTEXT, kTypedPasswordMost + 1, 0);
     SendDlgItemMessageA(page, kPassAgain, EM_LIMITTEXT, kTypedPasswordMost + 1, 0);
     AddCheck(page, kNoPass, "パスワードなし (制限は解除できなくなります)", 24, 302, 400);
-    AddCheck(page, kPassEnd, "Vellumar の終了にもパスワードを聞く", 24, 326, 400);
+    AddFieldCheck(page, t, field::PassEnd, 24, 326, 400);
     AddButton(page, kHashClear, "今の平文をハッシュに置き換える", 24, 354, 250);
     AddLabel(page, "パスワードはハッシュだけを保存し、平文では残しません。", 290, 352, 270, 34);
 }
@@ -73,10 +70,8 @@ void LoadLimits(HWND page) {
     WipeField(page, kPass);
     WipeField(page, kPassAgain);
     SetChecked(page, kNoPass, false);
-    const LimitsFields f = LoadLimitsFields(Ui.form);
-    SetChecked(page, kPassEnd, f.passEnd);
-    SetComboIndex(page, kEnd, f.end);
-    SetItemText(page, kWarn, f.warn);
+    LoadTable(page, LimitsTable());
+    Ui.limitsShown = ShownEntries(Ui.form, LimitsTable());
     passEndTouched = false;
 }
 
@@ -85,13 +80,13 @@ void LoadLimits(HWND page) {
 void FollowFirstPass(HWND page) {
     if (passEndTouched || FormOfPass(FormValue(Ui.form, key::Pass).c_str()) != PassForm::Empty) return;
     const bool typed = GetWindowTextLengthA(GetDlgItem(page, kPass)) > 0;
-    SetChecked(page, kPassEnd, FirstPassTicksPassEnd(Ui.form, typed, passEndTouched) || FormInt(Ui.form, key::PassEnd) != 0);
+    SetChecked(page, field::PassEnd,
+               FirstPassTicksPassEnd(Ui.form, typed, passEndTouched) || FormInt(Ui.form, key::PassEnd) != 0);
 }
 
 // The typed password, taken into the form as its hash, and wiped from the fields.
 bool StoreLimits(HWND page, std::string* why) {
-    const LimitsFields fields{IsChecked(page, kPassEnd), ComboIndex(page, kEnd), ItemText(page, kWarn)};
-    if (!StoreLimitsFields(&Ui.form, fields, why)) return false;
+    if (!StoreTable(page, LimitsTable(), why)) return false;
     const bool none = IsChecked(page, kNoPass);
     char first[kTypedPasswordMost + 2] = "", second[kTypedPasswordMost + 2] = "";
     const int a = GetDlgItemTextA(page, kPass, first, sizeof first);
@@ -130,7 +125,10 @@ void HashClear(HWND page) {
 }
 
 void CommandLimits(HWND page, int id, int code) {
-    if (id == kPassEnd && code == BN_CLICKED) {
+    if ((id == field::End && code == CBN_SELCHANGE) || (id == field::Warn && code == EN_CHANGE)) {
+        // What the preview plans with: the page as it shows now.
+        Ui.limitsShown = ReadFields(page, LimitsTable());
+    } else if (id == field::PassEnd && code == BN_CLICKED) {
         passEndTouched = true;
     } else if (id == kPass && code == EN_CHANGE) {
         FollowFirstPass(page);
@@ -168,17 +166,6 @@ bool StorePreview(HWND, std::string*) {
     return true;
 }
 
-// The end and the warnings as the 制限とパスワード page shows them now, taken
-// into the form (the exit box is left as the form has it, so that a password
-// being typed still ticks and unticks it); false with the reason when the
-// warnings cannot be written.
-bool TakeLimitChoices(std::string* why) {
-    if (limitsPage == nullptr) return true;
-    const LimitsFields fields{FormInt(Ui.form, key::PassEnd) != 0, ComboIndex(limitsPage, kEnd),
-                              ItemText(limitsPage, kWarn)};
-    return StoreLimitsFields(&Ui.form, fields, why);
-}
-
 void ShowPreview(HWND page) {
     // Read as typed: full-width digits and colons, blanks, leading zeros.
     int32_t start = 0, used = 0;
@@ -191,7 +178,9 @@ void ShowPreview(HWND page) {
         SayProblem(Ui.main, "始まりは 0:00 から 23:59 の時刻、使用は時:分で書いてくだせぇ。");
         return;
     }
-    if (!TakeLimitChoices(&why)) {
+    // The end and the warnings as the 制限とパスワード page shows them now; the
+    // exit box stays as the form has it, so that a password being typed still ticks it.
+    if (!TakePreviewLimits(&Ui.form, Ui.limitsShown, &why)) {
         SayProblem(Ui.main, why);
         return;
     }

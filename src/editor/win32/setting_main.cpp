@@ -35,22 +35,8 @@ INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
             return TRUE;
         }
         case WM_CTLCOLORSTATIC: {
-            // The colour swatches paint in the colour they stand for, the
-            // status sample in both, as the status window will.
-            const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
-            if (id != 1102 && id != 1115 && id != 1117) return FALSE;
-            static HBRUSH brushes[3];
-            HBRUSH& brush = brushes[id == 1102 ? 0 : id == 1115 ? 1 : 2];
-            if (brush != nullptr) DeleteObject(brush);
-            const COLORREF text = static_cast<COLORREF>(FormInt(Ui.form, "cTxt")) & 0xFFFFFF;
-            const COLORREF back = static_cast<COLORREF>(FormInt(Ui.form, "cBgd")) & 0xFFFFFF;
-            brush = CreateSolidBrush(id == 1115 ? text : back);
-            if (id == 1102) {
-                HDC dc = reinterpret_cast<HDC>(wParam);
-                SetTextColor(dc, text);
-                SetBkColor(dc, back);
-            }
-            return reinterpret_cast<INT_PTR>(brush);
+            HBRUSH brush = DisplayPageColours(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam));
+            return reinterpret_cast<INT_PTR>(brush);  // null: the dialog's own colours
         }
         default: return FALSE;
     }
@@ -91,6 +77,7 @@ void MakePages(HWND main) {
 }
 
 void LoadPages() {
+    Ui.form.withWindows = StartupShortcutExists();  // the shortcut holds the box's value, not the file
     for (int i = 0; i < kPageCount; ++i) Pages()[i]->load(pageWindows[i]);
 }
 
@@ -110,7 +97,8 @@ bool Apply() {
         SayProblem(Ui.main, why);
         return false;
     }
-    const bool wanted = IsChecked(pageWindows[2], 1309);
+    // The box as the 起動と終了 page took it into the form.
+    const bool wanted = Ui.form.withWindows;
     if (wanted != StartupShortcutExists() && !SetStartupShortcut(wanted, &why)) {
         SayProblem(Ui.main, why);
         return false;
@@ -142,7 +130,6 @@ void OnInit(HWND main) {
     // The form was loaded before the window, so that a password could be asked first.
     const FormLoad state = Ui.loadState;
     const std::string& why = Ui.loadWhy;
-    Ui.startWithWindows = StartupShortcutExists();
     LoadPages();
     ShowPage(0);
     if (VellumarRunning())

@@ -7,6 +7,7 @@
 #include "platform/win32/win.h"
 #include "core/notice.h"  // kNoticeCaption: the caption every message of the program carries
 #include "editor/form.h"
+#include "editor/pages.h"
 
 // The program's one state record.
 struct SettingUi {
@@ -17,7 +18,7 @@ struct SettingUi {
     int dpi = 96;                // the main window's dots per inch: every size in code is scaled to it
     SettingsForm form;
     std::string folder;          // the program folder, ending in a backslash
-    bool startWithWindows = false;  // the shortcut as found at the start or the last save
+    PageEntries limitsShown;     // what the 制限とパスワード page's fields show now, for the preview
     FormLoad loadState = FormLoad::Missing;  // what the load at the start found
     std::string loadWhy;
 };
@@ -84,8 +85,8 @@ void EnableItem(HWND parent, int id, bool enabled);
 void SetListLines(HWND parent, int id, const std::vector<std::string>& lines);
 // Columns of a list box with LBS_USETABSTOPS at these pixel offsets.
 void SetListColumns(HWND list, const std::vector<int>& pixels);
-// A font made from a face, height, weight and italic key of the form.
-HFONT FormFont(const char* face, const char* height, const char* weight, const char* italic);
+// A font made from the form's keys of it, at the window's scale.
+HFONT FormFont(const FontKeys& font);
 // Clears a password field and wipes what it held from our side.
 void WipeField(HWND parent, int id);
 
@@ -95,13 +96,19 @@ void SayInfo(HWND owner, const std::string& text);
 // An in-memory dialog template without controls: the controls are made in code.
 std::vector<DWORD> DialogTemplate(const wchar_t* title, DWORD style, short cx, short cy);
 
-// An integer key shown as a check box: the box's id, the key, its text and place.
-struct KeyCheck {
-    int id;
-    const char* key;
-    const char* text;
-    int x, y, width;
-};
-void AddKeyChecks(HWND page, const KeyCheck* checks, size_t count);
-void LoadKeyChecks(HWND page, const KeyCheck* checks, size_t count);
-void StoreKeyChecks(HWND page, const KeyCheck* checks, size_t count);
+// The controls of a page's table: made with the table's texts, filled from
+// the form, and read back into it, each by its field's kind.
+HWND AddFieldCheck(HWND page, const PageTable& table, int id, int x, int y, int w);
+// A Choice as a list to pick from; a Text with words as a field that offers them.
+HWND AddFieldList(HWND page, const PageTable& table, int id, int x, int y, int w);
+HWND AddFieldEdit(HWND page, const PageTable& table, int id, int x, int y, int w, int h = 22, DWORD extra = 0);
+// The label before a field: its name and a colon.
+std::string FieldCaption(const PageTable& table, int id);
+void ShowFields(HWND page, const PageTable& table, const PageEntries& entries);
+PageEntries ReadFields(HWND page, const PageTable& table);
+void LoadTable(HWND page, const PageTable& table);
+bool StoreTable(HWND page, const PageTable& table, std::string* why);
+
+// The 表示 page's swatches and sample paint in the colours they stand for:
+// the brush for a control of that page (WM_CTLCOLORSTATIC), else null.
+HBRUSH DisplayPageColours(HWND control, HDC dc);
