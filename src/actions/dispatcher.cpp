@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "actions/actions.h"
+#include "schedule/params.h"
 #include "schedule/schedule.h"
 #include "core/app_state.h"
 #include "core/notice.h"
@@ -14,8 +15,6 @@
 #include "viewer/popup.h"
 
 namespace {
-
-constexpr uint32_t kBrightest = 0xFFFFFF;
 
 // The values of a line after its tabs: the parameter, and for restriction
 // lines the two numbers that follow it.
@@ -80,15 +79,10 @@ double RandomFraction() {
 
 void LaunchProgram(char* text, int show) {
     // The quote separates the file from its arguments; it does not quote.
-    const int quote = FindText(1, text, "\"");
-    const char* args = "";
-    if (quote > 0) {
-        args = text + quote;
-        text[quote - 1] = '\0';
-    }
+    const RunParam run = SplitRunParam(text);
     // An empty file would open the current folder: a line that names no file opens nothing.
-    if (text[0] == '\0') return;
-    OsShellExecute(text, args, show);
+    if (run.file.empty()) return;
+    OsShellExecute(run.file.c_str(), run.arguments.c_str(), show);
 }
 
 void PlayActionSound(const char* text, int32_t n) {
@@ -119,12 +113,12 @@ void CycleCdTray() {
 }
 
 void SetStatusColours(const char* text) {
-    const int comma = FindText(2, text, ",");
-    if (comma == 0) return;
-    uint32_t textColour = static_cast<uint32_t>(TextToInt(text));
-    if (textColour > kBrightest) textColour = RandomColour(0);
-    uint32_t background = static_cast<uint32_t>(TextToInt(text + comma));
-    if (background > kBrightest) background = RandomColour(128);
+    ColourParam colours;
+    if (!ReadColourParam(text, &colours)) return;
+    uint32_t textColour = colours.text;
+    if (ColourIsRandom(textColour)) textColour = RandomColour(0);
+    uint32_t background = colours.background;
+    if (ColourIsRandom(background)) background = RandomColour(128);
     // The GUI thread paints with the brush: it makes the new one and lets the
     // old one go, so that no paint can use a deleted brush.
     OsPostMessage(AppState.MainWindow, WM_APP_RECOLOUR, textColour, static_cast<intptr_t>(background));

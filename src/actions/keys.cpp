@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "actions/actions.h"
+#include "schedule/params.h"
 #include "text/text.h"
 #include "platform/platform.h"
 #include "platform/winconst.h"
@@ -17,7 +18,7 @@ void SendKeyPress(char* text, size_t cap) {
     // digits make the code, so the key stays the one it names.
     if (strnlen(text, cap) > cap - kPrefixLength - 1) text[cap - kPrefixLength - 1] = '\0';
     PrependText("&H", text, cap);
-    const uint32_t code = static_cast<uint32_t>(TextToInt(text)) & 0xFFFF;
+    const uint32_t code = KeyCodeOf(text + kPrefixLength);
     const uint32_t scan = OsMapVirtualKey(code, MAPVK_VK_TO_VSC);
     OsKeyboardInput records[2] = {};
     records[0].type = INPUT_KEYBOARD;

@@ -129,9 +129,10 @@ std::string DescribeTiming(int32_t mode, int32_t minutes, int32_t kind, const st
             return limit ? "1日の合計が " + HourMinute(minutes) + " を超えたら" : "1日の合計が " + HourMinute(minutes);
         case TimeOfDay: {
             if (!limit) return HourMinute(minutes);
-            int32_t length = TextToInt(param.c_str());
-            if (length < 1) length = 1;
-            return HourMinute(minutes) + " から " + HourMinute((minutes + length) % 1440) + " まで";
+            const int32_t length = WindowMinutesOf(param.c_str());
+            // A window of a whole day has no hour it ends at.
+            if (length >= kWholeDayMinutes) return HourMinute(minutes) + " から 24 時間 (一日中)";
+            return HourMinute(minutes) + " から " + HourMinute((minutes + length) % kWholeDayMinutes) + " まで";
         }
         case EveryMinutes: return "使用開始から " + HourMinute(minutes) + " ごと";
         default: return "(使われない測り方)";

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "schedule/params.h"
 #include "schedule/schedule.h"
 #include "log/archive.h"
 #include "log/logwriter.h"
@@ -25,6 +26,20 @@ bool AllDigits(const std::string& s) {
     for (char c : s)
         if (c < '0' || c > '9') return false;
     return true;
+}
+
+// A number as TextToInt reads it, with nothing else but blanks around it:
+// decimal with a minus sign, or "&H" hexadecimal, "&O" octal.
+bool WholeNumber(const std::string& text) {
+    const size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+    if (first == std::string::npos) return false;
+    std::string s = text.substr(first, last - first + 1);
+    const char* digits = "0123456789";
+    if (s.size() > 2 && s[0] == '&' && (s[1] == 'H' || s[1] == 'h')) digits = "0123456789ABCDEFabcdef";
+    else if (s.size() > 2 && s[0] == '&' && (s[1] == 'O' || s[1] == 'o')) digits = "01234567";
+    else if (s[0] == '-') s = s.substr(1);
+    const size_t from = s[0] == '&' ? 2 : 0;
+    return s.size() > from && s.find_first_not_of(digits, from) == std::string::npos;
 }
 
 bool IsHex(const std::string& s) {
@@ -83,7 +98,7 @@ const char* ParamLabel(int32_t kind, int32_t timing) {
         case KeyPress: return "キー (16 進):";
         case Hibernate:
         case Standby: return "復帰までの分 (1〜1000、空で復帰なし):";
-        case Restriction: return timing == TimeOfDay ? "制限する長さ (分):" : "(使いません)";
+        case Restriction: return timing == TimeOfDay ? "制限する長さ (分、1440 で一日中):" : "(使いません)";
         default: return "(使いません)";
     }
 }
@@ -93,32 +108,33 @@ bool CheckParam(int32_t kind, int32_t timing, const std::string& param, std::str
         if (why != nullptr) *why = reason;
         return false;
     };
+    // A limit holds what the line's build lets it hold: one rule for both.
+    if (kind == Restriction) return CheckRestrictionLine(timing, param, why);
     switch (HelperOf(kind, timing)) {
-        case ParamHelper::Minutes: {
-            if (kind == Restriction) {
-                if (!AllDigits(param) || TextToInt(param.c_str()) < 1 || TextToInt(param.c_str()) > 1439)
-                    return refuse("制限する長さは 1 から 1439 分で書いてくだせぇ。");
-                return true;
-            }
+        case ParamHelper::Minutes:
             if (param.empty()) return true;
             if (!AllDigits(param) || TextToInt(param.c_str()) < 1 || TextToInt(param.c_str()) > 1000)
                 return refuse("復帰までの分は 1 から 1000 で書くか、空にしてくだせぇ。");
             return true;
-        }
         case ParamHelper::Colours: {
-            const size_t comma = param.find(',');
-            if (comma == std::string::npos || !AllDigits(param.substr(0, comma)) || !AllDigits(param.substr(comma + 1)) ||
-                param.size() > 17 || TextToInt(param.substr(0, comma).c_str()) > 0xFFFFFF ||
-                TextToInt(param.substr(comma + 1).c_str()) > 0xFFFFFF)
+            // As the action reads them, each side wholly a number; one past
+            // 0xFFFFFF (-1) asks for a colour drawn at random.
+            ColourParam colours;
+            if (!ReadColourParam(param.c_str(), &colours) || !WholeNumber(param.substr(0, colours.comma)) ||
+                !WholeNumber(param.substr(colours.comma + 1)))
                 return refuse("色は「文字色,背景色」の数で選んでくだせぇ。");
             return true;
         }
         case ParamHelper::Key:
             if (!IsHex(param)) return refuse("キーを選んでくだせぇ。");
             return true;
-        case ParamHelper::File:
-            if (param.empty() || param[0] == '"') return refuse("ファイルを選んでくだせぇ。");
+        case ParamHelper::File: {
+            // A program's file is what stands before the quote: nothing there opens nothing.
+            const bool run = kind == Run || kind == RunMinimized || kind == RunMaximized;
+            if (run ? SplitRunParam(param.c_str()).file.empty() : param.empty() || param[0] == '"')
+                return refuse("ファイルを選んでくだせぇ。");
             return true;
+        }
         default: return true;
     }
 }

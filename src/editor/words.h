@@ -19,7 +19,7 @@ ParamHelper HelperOf(int32_t kind, int32_t timing);
 // What the parameter's field is called, for the label beside it.
 const char* ParamLabel(int32_t kind, int32_t timing);
 // The edit dialog's own check of a parameter, beyond what the line's build
-// checks; false with the reason.
+// checks (a limit's is the build's own rule); false with the reason.
 bool CheckParam(int32_t kind, int32_t timing, const std::string& param, std::string* why);
 
 // Clock times and durations as the pages show them: "H:MM". The parse takes

@@ -13,6 +13,8 @@ constexpr int32_t kMostMinutes = 14'399;
 // The widest due second a list line can carry, "-2147483648": room kept for it.
 constexpr size_t kWidestDue = 11;
 
+const char* const kNoRepeat = "使用制限と電源の動作 (シャットダウン、再起動、休止状態、スタンバイ) はくり返せませんぜ。";
+
 // An empty field reads as 0, so it too is kept while the value is 0.
 std::string Number(const std::optional<std::string>& kept, int32_t value) {
     if (kept && TextToInt(kept->c_str()) == value) return *kept;
@@ -71,6 +73,22 @@ std::string DaysTooLong() {
 
 }  // namespace
 
+bool CheckRestrictionLine(int32_t timing, const std::string& param, std::string* why) {
+    const auto refuse = [why](const char* reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    if (!RestrictionTimingActs(timing))
+        return refuse(timing == EveryMinutes ? kNoRepeat : "使用制限は 1回の使用、1日の合計、時刻のどれかで決めてくだせぇ。");
+    if (timing != TimeOfDay) return true;
+    // The length as plain digits: what the dialog writes, and what reads the same everywhere.
+    const bool digits = !param.empty() && param.find_first_not_of("0123456789") == std::string::npos;
+    const int32_t length = digits ? TextToInt(param.c_str()) : 0;
+    if (length < 1 || length > kWholeDayMinutes)
+        return refuse("制限する長さは 1 から 1440 分 (1440 分で一日中) で書いてくだせぇ。");
+    return true;
+}
+
 size_t ParamByteLimit(int32_t kind) {
     // The list line: newline, due second, tab, kind, tab, parameter, within the dispatcher's buffer.
     const size_t head = 1 + kWidestDue + 1 + std::to_string(kind).size() + 1;
@@ -110,8 +128,7 @@ bool BuildActionLine(const ActionLine& line, std::string* text, std::string* why
     };
     if (line.timing < PeriodElapsed || line.timing > EveryMinutes) return refuse("時間の測り方は 0、1、2、3 のどれかですぜ。");
     if (line.kind < Message || line.kind > ScreenCapture) return refuse("種類は 0 から 18 までですぜ。");
-    if (line.timing == EveryMinutes && !RepeatsAllowed(line.kind))
-        return refuse("使用制限と電源の動作 (シャットダウン、再起動、休止状態、スタンバイ) はくり返せませんぜ。");
+    if (line.timing == EveryMinutes && !RepeatsAllowed(line.kind)) return refuse(kNoRepeat);
     if (line.timing == EveryMinutes && line.minutes < 1) return refuse("くり返す間隔は 1 分からですぜ。");
     if (line.timing == TimeOfDay && (line.minutes < 0 || line.minutes > 1439))
         return refuse("時刻は 0:00 から 23:59 まで (0 から 1439 分) ですぜ。");
@@ -122,10 +139,7 @@ bool BuildActionLine(const ActionLine& line, std::string* text, std::string* why
     if (!DaysReadable(line.days)) return refuse("曜日は「月水金」、日付は「1,15」のように書いてくだせぇ。");
     // The list line: newline, due second, tab, kind, tab, parameter, within the dispatcher's buffer.
     if (line.param.size() > ParamByteLimit(line.kind)) return refuse(ParamTooLong(line.kind).c_str());
-    if (line.kind == Restriction && line.timing == TimeOfDay) {
-        const int32_t length = TextToInt(line.param.c_str());
-        if (length < 1 || length > 1440) return refuse("制限する長さは 1 から 1440 分ですぜ。");
-    }
+    if (line.kind == Restriction && !CheckRestrictionLine(line.timing, line.param, why)) return false;
     *text = Number(line.timingText, line.timing) + "\t" + Number(line.minutesText, line.minutes) + "\t" + line.days +
             "\t" + Number(line.kindText, line.kind) + "\t" + line.param;
     return true;

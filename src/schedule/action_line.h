@@ -27,6 +27,14 @@ bool ParseActionLine(const std::string& text, ActionLine* out);
 // a kind or timing it does not know, minutes out of range, days it cannot read.
 bool BuildActionLine(const ActionLine& line, std::string* text, std::string* why);
 
+// What a restriction line may hold, by what the program does with it: a
+// limit on the period's or the day's use, whose parameter it does not read,
+// or a window from a clock time, whose parameter is its length in minutes,
+// 1 to 1440 (a whole day: in force at every hour). False, with the reason in
+// the program's words, for a repeat (which the program skips) or a window of
+// no length or longer than a day. The line's build and the edit dialog both ask it.
+bool CheckRestrictionLine(int32_t timing, const std::string& param, std::string* why);
+
 // The most bytes a kind's parameter may hold, so that its list line fits the
 // dispatcher's buffer whatever second it falls due at; and the days' most.
 size_t ParamByteLimit(int32_t kind);

@@ -121,15 +121,22 @@ void AppendRepeats(std::string& work, const ActionEntry& e, const SYSTEMTIME& no
 }  // namespace
 
 bool RepeatsAllowed(int32_t kind) {
+    if (kind == Restriction) return RestrictionTimingActs(EveryMinutes);
     switch (kind) {
         case ShutDown:
         case Restart:
         case Hibernate:
         case Standby:
-        case Restriction:
         case kLimitWarningKind: return false;
         default: return true;
     }
+}
+
+bool RestrictionTimingActs(int32_t timing) { return timing >= PeriodElapsed && timing <= TimeOfDay; }
+
+int32_t WindowMinutesOf(const char* param) {
+    const int32_t length = TextToInt(param);
+    return length < 1 ? 1 : length;
 }
 
 void SplitAtTabs(char* text, const char* tab, size_t length) {
@@ -211,8 +218,7 @@ bool RestrictionInForceFor(ActionEntry* e, SYSTEMTIME* date, const PeriodCounter
         }
         case TimeOfDay: {
             const int32_t now = SecondsOfDay(*date);
-            int32_t length = TextToInt(e->ParamText);
-            if (length < 1) length = 1;
+            const int32_t length = WindowMinutesOf(e->ParamText);
             const int64_t start = e->OffsetSeconds;
             int64_t end = start + int64_t{length} * 60;
             if (end < kDaySeconds) {
@@ -291,8 +297,7 @@ std::string BuildScheduleList(const char* section, size_t length, const SYSTEMTI
         if (!whole || e.ActionKind == kLimitWarningKind) continue;
         SYSTEMTIME date = now;
         if (e.ActionKind == Restriction) {
-            // A damaged timing must not power the PC off.
-            if (e.TimingMode < PeriodElapsed || e.TimingMode > TimeOfDay) continue;
+            if (!RestrictionTimingActs(e.TimingMode)) continue;
             const bool inForce = RestrictionInForceFor(&e, &date, c);
             if (!DayMatches(e.DaySpec, sizeof e.DaySpec, date)) continue;
             if (inForce) {

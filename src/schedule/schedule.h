@@ -18,6 +18,14 @@ enum TimingMode : int32_t {
 // Whether a kind may repeat every N minutes: a limit or a power action over
 // and over makes no sense, so such a line is skipped.
 bool RepeatsAllowed(int32_t kind);
+// The timings a restriction line acts on: a limit on the period's or the
+// day's use, or a window of the clock. Any other (a repeat, a timing of no
+// known kind) never acts: a damaged line must not power the PC off.
+bool RestrictionTimingActs(int32_t timing);
+// A clock window's length in minutes, as its parameter gives it: below 1
+// counts as 1. From a whole day on it is in force at every hour.
+int32_t WindowMinutesOf(const char* param);
+constexpr int32_t kWholeDayMinutes = 1440;
 
 enum ActionKind : int32_t {
     Message = 0,

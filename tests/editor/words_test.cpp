@@ -108,11 +108,21 @@ TEST(SettingWords, EachKindsParameterIsCheckedByItsHelper) {
         {Hibernate, PeriodElapsed, "", true},       {Hibernate, PeriodElapsed, "1000", true},
         {Hibernate, PeriodElapsed, "1001", false},  {Standby, DayTotal, "abc", false},
         {Restriction, TimeOfDay, "480", true},      {Restriction, TimeOfDay, "", false},
-        {Restriction, TimeOfDay, "1440", false},    {Restriction, DayTotal, "", true},
+        // A window of a whole day: the program holds it in force at every hour.
+        {Restriction, TimeOfDay, "1440", true},     {Restriction, TimeOfDay, "1441", false},
+        {Restriction, TimeOfDay, "0", false},       {Restriction, DayTotal, "", true},
+        {Restriction, EveryMinutes, "", false},
         {Colours, PeriodElapsed, "255,16777215", true}, {Colours, PeriodElapsed, "255", false},
-        {Colours, PeriodElapsed, "16777216,0", false},  {KeyPress, PeriodElapsed, "0D", true},
+        // Past 0xFFFFFF the action draws the colour at random, as the help tells.
+        {Colours, PeriodElapsed, "16777216,0", true},   {Colours, PeriodElapsed, "-1,-1", true},
+        {Colours, PeriodElapsed, "&HFF,&hFFFFFF", true}, {Colours, PeriodElapsed, "&O377, 0", true},
+        {Colours, PeriodElapsed, ",255", false},    {Colours, PeriodElapsed, "255,", false},
+        {Colours, PeriodElapsed, "255,abc", false}, {Colours, PeriodElapsed, "&HG,0", false},
+        {Colours, PeriodElapsed, "1.5,0", false},   {Colours, PeriodElapsed, "&H,0", false},
+        {Colours, PeriodElapsed, "-,0", false},     {KeyPress, PeriodElapsed, "0D", true},
         {KeyPress, PeriodElapsed, "G1", false},     {ActionKind::Run, PeriodElapsed, "C:\\a.exe\"-x", true},
         {ActionKind::Run, PeriodElapsed, "\"-x", false},        {Message, PeriodElapsed, "", true},
+        {ActionKind::Run, PeriodElapsed, "a.exe\"", true},      {RunMaximized, PeriodElapsed, "", false},
         {ShutDown, TimeOfDay, "", true},
     };
     for (const ParamCase& c : cases) {

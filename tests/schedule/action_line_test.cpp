@@ -108,7 +108,9 @@ TEST(ActionLineTest, LinesTheScheduleCouldNotReadAreRefusedWithAReason) {
         {"TwoDigitKindsParameterTooLong", with([](ActionLine& l) { l.kind = 18; l.param = std::string(248, 'p'); }),
          "内容は 247 バイト (全角 123 文字) までですぜ。"},
         {"WindowOfNoLength", with([](ActionLine& l) { l.kind = 10; l.timing = 2; l.minutes = 1320; l.param = "0"; }),
-         "制限する長さは 1 から 1440 分ですぜ。"},
+         "制限する長さは 1 から 1440 分 (1440 分で一日中) で書いてくだせぇ。"},
+        {"WindowPastADay", with([](ActionLine& l) { l.kind = 10; l.timing = 2; l.minutes = 1320; l.param = "1441"; }),
+         "制限する長さは 1 から 1440 分 (1440 分で一日中) で書いてくだせぇ。"},
     };
     // Nothing that powers the PC off or limits it may repeat every N minutes.
     for (int32_t kind : {6, 7, 8, 9, 10}) {

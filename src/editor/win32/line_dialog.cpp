@@ -5,13 +5,11 @@
 #include <shlobj.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 
 #include "schedule/action_line.h"
 #include "schedule/schedule.h"
-#include "text/text.h"
-#include "editor/typed.h"
+#include "editor/line_fields.h"
 #include "editor/words.h"
 
 namespace {
@@ -28,7 +26,7 @@ enum : int {
 constexpr size_t kMinutesMost = 12;
 
 struct LineEdit {
-    std::string* line;
+    std::string* line = nullptr;
     ActionLine parsed;
     bool filling = false;              // the dialog puts the line's own texts in
     std::map<int, std::string> kept;   // each field's text as last taken
@@ -66,7 +64,7 @@ void KeepWithinLimit(HWND d, LineEdit* e, int id) {
     std::string& kept = e->kept[id];
     // Only typing is stopped: a text the dialog or a helper puts in is taken as it is.
     const bool typed = !e->filling && GetFocus() == GetDlgItem(d, id);
-    if (!typed || text.size() <= FieldMost(d, id) || text.size() <= kept.size()) {
+    if (!TakeBackTyping(typed, text.size(), kept.size(), FieldMost(d, id))) {
         kept = text;
         return;
     }
@@ -79,10 +77,7 @@ void KeepWithinLimit(HWND d, LineEdit* e, int id) {
 // Labels and helpers follow the timing and the kind.
 void Arrange(HWND d) {
     const int timing = Timing(d), kind = Kind(d);
-    SetItemText(d, kMinutesLabel, timing == TimeOfDay     ? "時刻 (時:分):"
-                                  : timing == DayTotal    ? "合計 (時:分):"
-                                  : timing == EveryMinutes ? "間隔 (時:分):"
-                                                          : "経過 (時:分):");
+    SetItemText(d, kMinutesLabel, MinutesLabel(timing));
     LimitField(d, kParam);
     SetItemText(d, kParamLabel, ParamLabel(kind, timing));
     const ParamHelper h = HelperOf(kind, timing);
@@ -148,24 +143,16 @@ void Fill(HWND d, const ActionLine& a) {
     SetItemText(d, kMonthDaysText, days.monthDays);
     SetComboIndex(d, kKind, a.kind >= 0 && a.kind < kKindCount ? a.kind : 0);
     SetItemText(d, kParam, a.param);
-    if (a.kind == KeyPress) {
-        // The key the line presses, chosen in the list when it is one of the list's.
-        const long code = std::strtol(a.param.c_str(), nullptr, 16);
-        for (size_t i = 0; i < KeyChoices().size(); ++i)
-            if (KeyChoices()[i].code == code) SetComboIndex(d, kKey, static_cast<int>(i));
-    }
+    // The key the line presses, chosen in the list when it is one of the list's.
+    if (a.kind == KeyPress && KeyChoiceOf(a.param) >= 0) SetComboIndex(d, kKey, KeyChoiceOf(a.param));
     Arrange(d);
 }
 
 void BrowseFile(HWND d) {
-    std::string param = ItemText(d, kParam);
+    const std::string param = ItemText(d, kParam);
     const int kind = Kind(d);
-    const bool run = kind == Run || kind == RunMinimized || kind == RunMaximized;
-    // The arguments of a program stay behind their double quote.
-    const size_t quote = run ? param.find('"') : std::string::npos;
-    const std::string arguments = quote == std::string::npos ? std::string() : param.substr(quote);
     char file[MAX_PATH] = "";
-    std::snprintf(file, sizeof file, "%s", param.substr(0, quote).c_str());
+    std::snprintf(file, sizeof file, "%s", FileToChoose(kind, param, sizeof file).c_str());
     OPENFILENAMEA ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = d;
@@ -175,7 +162,7 @@ void BrowseFile(HWND d) {
                       : kind == Wallpaper ? "画像 (*.bmp;*.jpg;*.png)\0*.bmp;*.jpg;*.jpeg;*.png\0すべてのファイル\0*.*\0"
                                           : "プログラム (*.exe)\0*.exe\0すべてのファイル\0*.*\0";
     ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (GetOpenFileNameA(&ofn)) SetItemText(d, kParam, std::string(file) + arguments);
+    if (GetOpenFileNameA(&ofn)) SetItemText(d, kParam, WithChosenFile(kind, param, file));
 }
 
 void BrowseFolder(HWND d) {
@@ -191,50 +178,31 @@ void BrowseFolder(HWND d) {
 }
 
 void PickColour(HWND d, bool background) {
-    std::string param = ItemText(d, kParam);
-    const size_t comma = param.find(',');
-    int text = TextToInt(param.c_str());
-    int back = comma == std::string::npos ? 0xD8E9EC : TextToInt(param.c_str() + comma + 1);
+    const std::string param = ItemText(d, kParam);
+    const ColourChoice start = ColoursToChoose(param);
     static COLORREF custom[16];
     CHOOSECOLORA cc{};
     cc.lStructSize = sizeof cc;
     cc.hwndOwner = d;
-    cc.rgbResult = static_cast<COLORREF>(background ? back : text) & 0xFFFFFF;
+    cc.rgbResult = background ? start.background : start.text;
     cc.lpCustColors = custom;
     cc.Flags = CC_RGBINIT | CC_FULLOPEN;
     if (!ChooseColorA(&cc)) return;
-    (background ? back : text) = static_cast<int>(cc.rgbResult & 0xFFFFFF);
-    SetItemText(d, kParam, std::to_string(text) + "," + std::to_string(back));
+    SetItemText(d, kParam, WithChosenColour(param, background, cc.rgbResult));
 }
 
 // The line as the dialog holds it; false with the reason when it cannot be written.
 bool Gather(HWND d, LineEdit* e, std::string* text, std::string* why) {
-    ActionLine a = e->parsed;
-    a.timing = Timing(d);
-    // Read as typed (full-width digits and colons, blanks, leading zeros), then checked.
-    const std::string minutes = ItemText(d, kMinutes);
-    if (a.timing == TimeOfDay) {
-        if (!ReadClockTime(minutes, &a.minutes, why)) return false;
-    } else {
-        const DurationField field = a.timing == DayTotal       ? DurationField::DayTotal
-                                    : a.timing == EveryMinutes ? DurationField::Every
-                                                               : DurationField::PeriodElapsed;
-        if (!ReadDuration(minutes, field, &a.minutes, why)) return false;
-    }
-    DayChoice days;
-    days.mode = IsChecked(d, kWeekdays) ? DayChoice::Weekdays : IsChecked(d, kMonthDays) ? DayChoice::MonthDays : DayChoice::Every;
+    LineFields f;
+    f.timing = Timing(d);
+    f.minutes = ItemText(d, kMinutes);
+    f.days.mode = IsChecked(d, kWeekdays) ? DayChoice::Weekdays : IsChecked(d, kMonthDays) ? DayChoice::MonthDays : DayChoice::Every;
     for (int i = 0; i < 7; ++i)
-        if (IsChecked(d, kSunday + i)) days.weekdays |= 1u << i;
-    if (days.mode == DayChoice::MonthDays && !ReadMonthDays(ItemText(d, kMonthDaysText), &days.monthDays, why))
-        return false;
-    if (!BuildDays(days, &a.days, why)) return false;
-    a.kind = Kind(d);
-    a.param = HelperOf(a.kind, a.timing) == ParamHelper::None ? std::string() : ItemText(d, kParam);
-    int32_t number = 0;
-    if (HelperOf(a.kind, a.timing) == ParamHelper::Minutes && ReadTypedNumber(a.param, 4, &number))
-        a.param = std::to_string(number);
-    if (!CheckParam(a.kind, a.timing, a.param, why)) return false;
-    return BuildActionLine(a, text, why);
+        if (IsChecked(d, kSunday + i)) f.days.weekdays |= 1u << i;
+    if (f.days.mode == DayChoice::MonthDays) f.days.monthDays = ItemText(d, kMonthDaysText);
+    f.kind = Kind(d);
+    f.param = ItemText(d, kParam);
+    return GatherLine(e->parsed, f, text, why);
 }
 
 INT_PTR CALLBACK LineProc(HWND d, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -278,11 +246,8 @@ INT_PTR CALLBACK LineProc(HWND d, UINT message, WPARAM wParam, LPARAM lParam) {
                 case kKey:
                     if (code == CBN_SELCHANGE) {
                         const int i = ComboIndex(d, kKey);
-                        if (i >= 0 && i < static_cast<int>(KeyChoices().size())) {
-                            char hex[8];
-                            std::snprintf(hex, sizeof hex, "%02X", KeyChoices()[static_cast<size_t>(i)].code);
-                            SetItemText(d, kParam, hex);
-                        }
+                        const std::string key = i >= 0 ? KeyParamOf(static_cast<size_t>(i)) : std::string();
+                        if (!key.empty()) SetItemText(d, kParam, key);
                     }
                     return TRUE;
                 case kKind:
@@ -306,7 +271,8 @@ INT_PTR CALLBACK LineProc(HWND d, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 bool EditActionLine(HWND owner, std::string* line) {
-    LineEdit e{line, {}};
+    LineEdit e;
+    e.line = line;
     if (!ParseActionLine(*line, &e.parsed)) {
         SayProblem(owner, "この行はスケジュールに読めない形なので、新しく書き直しやす。");
         ParseActionLine(kNewLine, &e.parsed);
