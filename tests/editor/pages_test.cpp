@@ -220,7 +220,9 @@ TEST_F(Pages, TheDayStartShowsWhatTheProgramReadsAndTakesOnlyATimeOfTheDay) {
         EXPECT_EQ(TakeEntries(&form, LogTable(), entries, &why), r.taken);
         EXPECT_EQ(FormValue(form, key::DatTim), r.stored);
         EXPECT_EQ(FormValue(form, key::LDay), r.taken ? "1" : "0");
-        if (!r.taken) EXPECT_EQ(why, "統計の1日の始まりは 0:00 から 23:59 の時刻で書いてくだせぇ。");
+        if (!r.taken) {
+            EXPECT_EQ(why, "統計の1日の始まりは 0:00 から 23:59 の時刻で書いてくだせぇ。");
+        }
     }
 }
 
@@ -308,7 +310,55 @@ TEST(PageFonts, AChosenFontIsTakenWhenItsFaceFitsAndSaidInWords) {
         EXPECT_EQ(FormValue(form, key::LfNam), r.face);
         EXPECT_EQ(FormInt(form, key::LfHit), r.height);
         EXPECT_EQ(FormValue(form, key::LfItl), r.italic ? "1" : "0");
-        if (r.words != nullptr) EXPECT_EQ(FontWords(form, kViewerFont), r.words);
+        if (r.words != nullptr) {
+            EXPECT_EQ(FontWords(form, kViewerFont), r.words);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A file that was not read as it is shows on every page what a missing one
+// does, the program's defaults, never a value of its own.
+TEST_F(Pages, AFileNotReadShowsTheDefaultsOnEveryPage) {
+    SettingsForm missing;
+    std::string why;
+    ASSERT_EQ(LoadSettingsForm(&missing, &why), FormLoad::Missing);
+    EXPECT_EQ(EntryOf(ShownEntries(missing, DisplayTable()), DisplayTable(), field::Width)->text, "128");
+    EXPECT_TRUE(EntryOf(ShownEntries(missing, LogTable()), LogTable(), field::LUsr)->on);
+    EXPECT_EQ(EntryOf(ShownEntries(missing, LogTable()), LogTable(), field::DayStart)->text, "0:00");
+    const std::string odd = "wW=300\r\nLUsr=0\r\nDatTim=60\r\nwDsp=3\r\nREnd=2\r\nRWarn=5\r\nIdle=20\r\n";
+    const struct {
+        const char* name;
+        std::string file;
+        bool hold;
+    } rows[] = {
+        {"held", "[SETTING]\r\nVer=30600\r\n" + odd, true},
+        {"another version", "[SETTING]\r\nVer=30700\r\n" + odd, false},
+        {"damaged", std::string(16, '\0'), false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        HostResetFileFaults();
+        PutSettings(r.file);
+        if (r.hold) {
+            ASSERT_TRUE(HostHoldFile("T:\\vellumar.ini"));
+        }
+        SettingsForm form;
+        EXPECT_NE(LoadSettingsForm(&form, &why), FormLoad::Ok);
+        for (const PageTable* table : PageTables()) {
+            SCOPED_TRACE(table->title);
+            const PageEntries shown = ShownEntries(form, *table), defaults = ShownEntries(missing, *table);
+            ASSERT_EQ(shown.size(), defaults.size());
+            for (size_t i = 0; i < shown.size(); ++i) {
+                EXPECT_EQ(shown[i].on, defaults[i].on) << table->fields[i].id;
+                EXPECT_EQ(shown[i].index, defaults[i].index) << table->fields[i].id;
+                EXPECT_EQ(shown[i].text, defaults[i].text) << table->fields[i].id;
+            }
+        }
+        HostResetFileFaults();
     }
 }
 
