@@ -34,12 +34,33 @@ std::string_view CutAtNul(std::string_view text) {
     return nul == std::string_view::npos ? text : text.substr(0, nul);
 }
 
+// The first CR or LF at or after pos, or the content's size. Eight bytes are
+// tested at once (a word holds a zero byte exactly when (w - 1s) & ~w & 80s is
+// not zero), so a line costs a step per eight bytes; the word that holds the
+// end is then read byte by byte, the same on either byte order.
+size_t LineEndFrom(std::string_view content, size_t pos) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    const char* data = content.data();
+    while (pos + 8 <= content.size()) {
+        uint64_t word;
+        std::memcpy(&word, data + pos, 8);
+        const uint64_t cr = word ^ (kOnes * '\r'), lf = word ^ (kOnes * '\n');
+        const uint64_t flagged = ((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs);
+        if (flagged != 0) {
+            // The flags in the order of the bytes in memory.
+            for (size_t i = 0; i < 8; ++i)
+                if (data[pos + i] == '\r' || data[pos + i] == '\n') return pos + i;
+        }
+        pos += 8;
+    }
+    while (pos < content.size() && data[pos] != '\r' && data[pos] != '\n') ++pos;
+    return pos;
+}
+
 // CR LF, LF and a lone CR all end a line.
 bool NextLine(std::string_view content, size_t pos, ProfileLine* line) {
     if (pos >= content.size()) return false;
-    // A plain scan: find_first_of tests each byte against the set with a call of its own.
-    size_t end = pos;
-    while (end < content.size() && content[end] != '\r' && content[end] != '\n') ++end;
+    const size_t end = LineEndFrom(content, pos);
     if (end == content.size()) {
         *line = {pos, end, end};
         return true;
@@ -382,14 +403,8 @@ std::string EditsOneByOne(std::string_view content, const std::vector<ProfileEdi
     return result;
 }
 
-}  // namespace
-
-std::string ProfileApplyEdits(std::string_view content, const std::vector<ProfileEdit>& edits) {
-    const std::string_view newLine = NewLineOf(content);
-    // What a pass cannot model line by line goes one edit at a time: a key
-    // that would not read back as itself, a section the edits would add, a
-    // file whose new lines would end in a lone CR.
-    if (newLine == "\r" || !std::all_of(edits.begin(), edits.end(), PlainEdit)) return EditsOneByOne(content, edits);
+// Every line of each section the edits touch as a record of its own.
+std::string EditsLineByLine(std::string_view content, std::string_view newLine, const std::vector<ProfileEdit>& edits) {
     std::vector<EditedSection> sections;
     sections.reserve(edits.size());
     std::vector<size_t> target(edits.size(), SIZE_MAX);
@@ -421,6 +436,191 @@ std::string ProfileApplyEdits(std::string_view content, const std::vector<Profil
         for (const EditedLine& line : section.lines)
             if (!line.gone) result.append(TextOf(content, line)).append(line.terminator);
         done = section.end;
+    }
+    result.append(content.substr(done));
+    return result;
+}
+
+// ---- the pass over the lines that matter ----------------------------------
+// A checkpoint's few keys in a long section meet one line or none: only the
+// lines an edit names, and the last few lines that are not blank (one of which
+// a new key follows), are kept as records; the rest is copied as it stands.
+// The same decisions as EditsLineByLine, line for line.
+constexpr size_t kTailLines = 4;
+
+struct KeptLine {
+    bool added = false;                   // a line an edit wrote, with no place in the file
+    size_t begin = 0, end = 0, next = 0;  // a file line's text and terminator
+    bool key = false;                     // a key line that an edit may name
+    std::string_view name;
+    bool gone = false, owned = false;
+    std::string own;
+    std::string_view terminator;
+};
+
+struct KeptSection {
+    std::string_view name;
+    size_t begin = 0, end = 0;
+    std::vector<KeptLine> lines;  // in the section's order
+    ProfileLine tail[kTailLines];  // the last lines that are not blank, the header counted
+    size_t tailSeen = 0;           // how many such lines the section has
+};
+
+// The section's lines that any of keys names, and its last lines that are
+// not blank; false when a line ends in a lone CR (EditsLineByLine refuses those too).
+bool KeepSectionLines(std::string_view content, const ProfileLine& header, const std::vector<std::string_view>& keys,
+                      KeptSection* section) {
+    bool opens[256] = {};  // the first bytes a named key line may start with
+    for (const std::string_view k : keys) {
+        const uint8_t b = static_cast<uint8_t>(k.front());
+        opens[b] = opens[FoldAscii(b)] = true;
+        if (b >= 'A' && b <= 'Z') opens[b - 'A' + 'a'] = true;
+    }
+    ProfileLine next;
+    section->begin = header.begin;
+    section->end = NextHeader(content, header.next, &next) ? next.begin : content.size();
+    ProfileLine line = header;
+    for (bool first = true;; first = false) {
+        if (line.next - line.end == 1 && content[line.end] == '\r') return false;
+        size_t i = line.begin;
+        while (i < line.end && IsBlank(content[i])) ++i;
+        if (i < line.end) {
+            section->tail[section->tailSeen++ % kTailLines] = line;
+            if (!first && opens[static_cast<uint8_t>(content[i])]) {
+                const std::string_view text = TextOf(content, line);
+                if (KindOf(text) == LineKind::Key) {
+                    const std::string_view name = KeyName(text);
+                    if (std::any_of(keys.begin(), keys.end(),
+                                    [name](std::string_view k) { return ProfileNamesEqual(name, k); })) {
+                        KeptLine kept;
+                        kept.begin = line.begin;
+                        kept.end = line.end;
+                        kept.next = line.next;
+                        kept.key = true;
+                        kept.name = name;
+                        kept.terminator = content.substr(line.end, line.next - line.end);
+                        section->lines.push_back(std::move(kept));
+                    }
+                }
+            }
+        }
+        if (line.next >= section->end || !NextLine(content, line.next, &line)) return true;
+    }
+}
+
+// The line a new key follows: the last one that is not blank and still there.
+// A line an edit added is after every file line still there when it came, so
+// the last of those still there is it; else the last of the file's lines that
+// is not gone. False when the edits removed more of those than are kept.
+bool LineANewKeyFollows(std::string_view content, KeptSection* section, size_t* at) {
+    std::vector<KeptLine>& lines = section->lines;
+    for (size_t i = lines.size(); i-- > 0;) {
+        if (lines[i].added && !lines[i].gone) {
+            *at = i;
+            return true;
+        }
+    }
+    const size_t kept = std::min(section->tailSeen, kTailLines);
+    for (size_t back = 1; back <= kept; ++back) {
+        const ProfileLine& l = section->tail[(section->tailSeen - back) % kTailLines];
+        size_t place = 0;  // its record, or where one goes
+        while (place < lines.size() && (lines[place].added || lines[place].begin < l.begin)) ++place;
+        if (place < lines.size() && lines[place].begin == l.begin) {
+            if (lines[place].gone) continue;
+            *at = place;
+            return true;
+        }
+        // Placed after lines an edit added before it: those are gone, or the first loop had found them.
+        KeptLine record;
+        record.begin = l.begin;
+        record.end = l.end;
+        record.next = l.next;
+        record.terminator = content.substr(l.end, l.next - l.end);
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(place), std::move(record));
+        *at = place;
+        return true;
+    }
+    return false;
+}
+
+// One edit, as EditSection makes it; false when its place is not known here.
+bool EditKeptLines(std::string_view content, std::string_view newLine, const ProfileEdit& e, KeptSection* section) {
+    std::vector<KeptLine>& lines = section->lines;
+    for (KeptLine& l : lines) {
+        if (l.gone || !l.key || !ProfileNamesEqual(l.name, e.key)) continue;
+        if (e.remove) {
+            l.gone = true;
+        } else {
+            // The key keeps its spelling from the file.
+            l.own.assign(l.name).append("=").append(e.value);
+            l.owned = true;
+        }
+        return true;
+    }
+    if (e.remove) return true;
+    size_t at = 0;
+    if (!LineANewKeyFollows(content, section, &at)) return false;
+    if (lines[at].terminator.empty()) lines[at].terminator = newLine;  // the file's last line
+    KeptLine added;
+    added.added = true;
+    added.key = true;
+    added.name = e.key;
+    added.owned = true;
+    added.own.append(e.key).append("=").append(e.value);
+    added.terminator = newLine;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at) + 1, std::move(added));
+    return true;
+}
+
+}  // namespace
+
+std::string ProfileApplyEdits(std::string_view content, const std::vector<ProfileEdit>& edits) {
+    const std::string_view newLine = NewLineOf(content);
+    // What a pass cannot model line by line goes one edit at a time: a key
+    // that would not read back as itself, a section the edits would add, a
+    // file whose new lines would end in a lone CR.
+    if (newLine == "\r" || !std::all_of(edits.begin(), edits.end(), PlainEdit)) return EditsOneByOne(content, edits);
+    std::vector<KeptSection> sections;
+    sections.reserve(edits.size());
+    std::vector<size_t> target(edits.size(), SIZE_MAX);
+    for (size_t i = 0; i < edits.size(); ++i) {
+        const ProfileEdit& e = edits[i];
+        for (size_t k = 0; k < sections.size() && target[i] == SIZE_MAX; ++k)
+            if (ProfileNamesEqual(sections[k].name, e.section)) target[i] = k;
+        if (target[i] != SIZE_MAX) continue;
+        ProfileLine header;
+        if (!FindSection(content, e.section, &header)) {
+            if (!e.remove) return EditsOneByOne(content, edits);
+            continue;  // nothing to remove from a section that is not there
+        }
+        // Every key the edits name in this section, for the one pass over its lines.
+        std::vector<std::string_view> keys;
+        for (size_t j = i; j < edits.size(); ++j)
+            if (ProfileNamesEqual(edits[j].section, e.section)) keys.push_back(edits[j].key);
+        KeptSection section;
+        section.name = e.section;
+        if (!KeepSectionLines(content, header, keys, &section)) return EditsOneByOne(content, edits);
+        target[i] = sections.size();
+        sections.push_back(std::move(section));
+    }
+    for (size_t i = 0; i < edits.size(); ++i)
+        if (target[i] != SIZE_MAX && !EditKeptLines(content, newLine, edits[i], &sections[target[i]]))
+            return EditsLineByLine(content, newLine, edits);
+    std::sort(sections.begin(), sections.end(),
+              [](const KeptSection& a, const KeptSection& b) { return a.begin < b.begin; });
+    std::string result;
+    result.reserve(content.size() + edits.size() * 64);
+    size_t done = 0;
+    for (const KeptSection& section : sections) {
+        for (const KeptLine& line : section.lines) {
+            if (!line.added) {
+                result.append(content.substr(done, line.begin - done));
+                done = line.next;
+            }
+            if (line.gone) continue;
+            result.append(line.owned ? std::string_view(line.own) : content.substr(line.begin, line.end - line.begin));
+            result.append(line.terminator);
+        }
     }
     result.append(content.substr(done));
     return result;

@@ -3,12 +3,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "text/timefmt.h"
 
 namespace {
 
-const char* SeparatorOf(int layout) {
+std::string_view SeparatorOf(int layout) {
     if (layout <= 3) return "\r\n";
     if (layout <= 5) return " / ";
     if (layout <= 7) return "/";
@@ -16,20 +17,42 @@ const char* SeparatorOf(int layout) {
 }
 
 // The text is made every second, so its numbers are put by hand rather than
-// through a printf: the bytes a "%2d" or "%02d" gives, cut at the buffer's
-// last byte as a bounded printf cuts them.
+// through a printf, and its fixed words are copied whole while they fit: the
+// bytes a "%2d" or "%02d" gives, cut at the buffer's last byte as a bounded
+// printf cuts them.
 struct StatusWriter {
     char* at;
     char* end;  // the place of the terminator when the text is cut
 
-    void Put(const char* text) {
-        for (; *text != '\0' && at < end; ++text) *at++ = *text;
+    // What fits of a text that does not fit whole.
+    void Cut(const char* text) {
+        while (at < end) *at++ = *text++;
+    }
+    // A word of the layout: its length is known when the code is built, so
+    // the copy is a move or two.
+    template <size_t N>
+    void Put(const char (&text)[N]) {
+        if (static_cast<size_t>(end - at) < N - 1) return Cut(text);
+        std::memcpy(at, text, N - 1);
+        at += N - 1;
+    }
+    void Put(std::string_view text) {
+        for (const char c : text) Put(c);
+    }
+    void PutUntilNul(const char* text) {
+        for (; *text != '\0'; ++text) Put(*text);
     }
     void Put(char c) {
         if (at < end) *at++ = c;
     }
     // %2d (zeros false) or %02d (zeros true), for any value.
     void Number(int value, bool zeros) {
+        if (value >= 0 && value < 100) {
+            // The usual counters and every field of the time: two places.
+            Put(value < 10 ? (zeros ? '0' : ' ') : static_cast<char>('0' + value / 10));
+            Put(static_cast<char>('0' + value % 10));
+            return;
+        }
         char digits[12];
         int count = 0;
         uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
@@ -52,7 +75,7 @@ void FormatStatusText(int layout, int32_t period, int32_t e, int32_t t, const SY
     const bool shortCounters = layout == 2 || layout == 3 || layout == 6 || layout == 7;
     // Layouts past 7 show no text: the buffer keeps what it holds.
     if (cap == 0 || (!longCounters && !shortCounters)) return;
-    const char* sep = SeparatorOf(layout);
+    const std::string_view sep = SeparatorOf(layout);
     StatusWriter w{text, text + cap - 1};
     if (longCounters) {
         // 起動 %2d回目%s今回 %2d時間%02d分%02d秒%s合計 %2d時間%02d分%02d秒
@@ -100,7 +123,7 @@ void FormatStatusText(int layout, int32_t period, int32_t e, int32_t t, const SY
             w.Put("月");
             w.Number(now.wDay, true);
             w.Put("日(");
-            w.Put(day);
+            w.PutUntilNul(day);
             w.Put(")");
             w.Put(sep);
             w.Put("時刻 ");
@@ -114,7 +137,7 @@ void FormatStatusText(int layout, int32_t period, int32_t e, int32_t t, const SY
             // %2d,%s%s%2d:%02d
             w.Number(now.wDay, false);
             w.Put(',');
-            w.Put(day);
+            w.PutUntilNul(day);
             w.Put(sep);
             w.Number(now.wHour, false);
             w.Put(':');

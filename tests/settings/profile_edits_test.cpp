@@ -54,6 +54,9 @@ const std::vector<std::string>& Files() {
         "[AVERAGE]\n\nEndFt=1\r\n\n\nBuLog=2\r\n\n",
         "[SETTING]\r\nVer=30600\r\n",  // no AVERAGE at all
         "x=1\r\n[AVERAGE]\r\n=7\r\n;EndFt=1\r\n[EndFt=2\r\n",
+        // More twins at the section's end than the pass keeps of its last lines.
+        "[AVERAGE]\r\nEndFt=1\r\n; kept\r\nNew=1\r\nnew=2\r\nNEW=3\r\nNew=4\r\nNew=5\r\nNew=6\r\n\r\n[ACTION]\r\n",
+        "[AVERAGE]\r\nNew=1\r\nNew=2\r\nNew=3\r\nNew=4\r\nNew=5\r\nNew=6",
     };
     return files;
 }
@@ -74,6 +77,9 @@ std::vector<EditsCase> Cases() {
                         del("AVERAGE", "OwAvr")}},
         {"removed then set again", {del("AVERAGE", "EndFt"), set("AVERAGE", "EndFt", "9")}},
         {"added then removed", {set("AVERAGE", "New", "1"), set("AVERAGE", "Next", "2"), del("AVERAGE", "new")}},
+        {"the last lines removed, then keys added",
+         {del("AVERAGE", "New"), del("AVERAGE", "New"), del("AVERAGE", "new"), del("AVERAGE", "NEW"),
+          del("AVERAGE", "New"), del("AVERAGE", "New"), set("AVERAGE", "BuLog", "z"), del("AVERAGE", "BuLog"), set("AVERAGE", "Next", "1")}},
         {"twins one after another", {del("AVERAGE", "BuLog"), set("AVERAGE", "bulog", "x"), del("AVERAGE", "BULOG"),
                                      set("AVERAGE", "BuLog", "y")}},
         {"two sections", {set("SETTING", "Ver", "30600"), set("AVERAGE", "EndFt", "1"), set("SETTING", "wX", "-3"),

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "text/text.h"
 #include "text/timefmt.h"
@@ -49,7 +50,10 @@ TEST(StatusText, EveryLayoutValueAndSizeGivesTheBytesOfTheFormats) {
     const int32_t numbers[] = {0, 1, 9, 10, 59, 61, 3599, 3600, 36000, 359999, 360000, -1, -59, -3601, INT_MAX, INT_MIN};
     const SYSTEMTIME times[] = {At(2024, 5, 3, 5, 9, 5, 3), At(2000, 1, 1, 6, 0, 0, 0), At(1601, 12, 31, 0, 23, 59, 59),
                                 At(30827, 12, 31, 4, 23, 59, 59), At(2024, 5, 3, 9, 10, 0, 0)};
-    const size_t caps[] = {1, 2, 3, 7, 20, 40, 64, 128, 512};
+    // Every size up to past the longest text, so that a cut falls on each byte of each word and number.
+    std::vector<size_t> caps;
+    for (size_t cap = 1; cap <= 130; ++cap) caps.push_back(cap);
+    caps.push_back(512);
     for (int layout = 0; layout <= 9; ++layout) {
         for (size_t n = 0; n < std::size(numbers); ++n) {
             const int32_t period = numbers[(n + 3) % std::size(numbers)];
