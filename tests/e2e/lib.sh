@@ -144,6 +144,88 @@ SHOT_TAKEN=0
 
 fail() { note "FAIL: $*"; FAIL_REASON=$*; return 1; }
 
+# ---- waiting for what a case expects ----------------------------------------------------------------
+# A case waits by asking again until what it expects has come, with a time limit, never by sleeping
+# a guessed time: a loaded machine then makes it slower, not wrong.
+
+# poll SECONDS WHAT COMMAND...: runs COMMAND every 0.2 s until it succeeds; after SECONDS the case
+# fails with "no WHAT within SECONDS s".
+poll() {
+  local limit=$1 what=$2 deadline=$((SECONDS + $1))
+  shift 2
+  until "$@"; do
+    [ $SECONDS -ge "$deadline" ] && { fail "no $what within $limit s"; return 1; }
+    sleep 0.2
+  done
+}
+
+# gui_sync WINDOW: returns once the thread of WINDOW has answered a message (WM_NULL, sent), that
+# is once it is back in a message loop after what it was doing; fails when it does not answer.
+gui_sync() {
+  timeout 20 wine "$PROBE" send "$1" 0 0 0 >>"$LOG" 2>&1 || { fail "the window $1 does not answer"; return 1; }
+}
+
+# wait_focus WINDOW ID SECONDS: the control ID of WINDOW (any of its windows when ID is "") has the
+# keyboard focus, so keys typed now reach it.
+wait_focus() { poll "$3" "focus on control ${2:-of any kind} of \"$1\"" focus_is "$1" "$2"; }
+focus_is() {
+  local rec
+  rec=$(probe focus "$1") || return 1
+  [ -z "$2" ] || [ "$(field 3 "$rec")" = "$2" ] || return 1
+  note "$rec"
+}
+
+# wait_text WINDOW ID TEXT SECONDS: the control's text reads TEXT (as the probe escapes it).
+wait_text() {
+  poll "$4" "text \"$3\" in control $2 of \"$1\"" text_is "$1" "$2" "$3" ||
+    { fail "control $2 of \"$1\" reads \"$(field 4 "$(probe text "$1" "$2")")\" after $4 s, expected \"$3\""; return 1; }
+}
+text_is() { [ "$(field 4 "$(probe text "$1" "$2")")" = "$3" ]; }
+
+# wait_painted LEFT,TOP,RIGHT,BOTTOM SECONDS: that part of the screen stays the same over two
+# looks 0.3 s apart, that is the windows there have painted what they had to.
+wait_painted() {
+  local l t r b geometry last='' now deadline=$((SECONDS + $2))
+  IFS=, read -r l t r b <<<"$1"
+  geometry="$((r - l))x$((b - t))+$l+$t"
+  while :; do
+    now=$(timeout 15 import -display "$DISPLAY" -window root -crop "$geometry" rgb:- 2>>"$LOG" | md5sum)
+    [ -n "$last" ] && [ "$now" = "$last" ] && return 0
+    [ $SECONDS -ge "$deadline" ] && { fail "the screen at $1 did not settle within $2 s"; return 1; }
+    last=$now
+    sleep 0.3
+  done
+}
+
+# shot_until SUFFIX SECONDS WHAT COMMAND...: screenshots as <case>-SUFFIX.png until COMMAND (which
+# looks at it) succeeds: for what the screen shows only once the program has painted it.
+shot_until() {
+  local suffix=$1 limit=$2 what=$3 deadline=$((SECONDS + $2))
+  shift 3
+  while :; do
+    take_shot "$suffix"
+    "$@" && return 0
+    [ $SECONDS -ge "$deadline" ] && { fail "no $what on screen within $limit s"; return 1; }
+    sleep 0.3
+  done
+}
+
+# shot_pixel_is X,Y COLOUR: the pixel of the case's screenshot at X,Y is COLOUR (#RRGGBB), in SHOT_PIXEL.
+shot_pixel_is() {
+  SHOT_PIXEL=$(convert "$E2E/shots/$CASE.png" -crop "1x1+${1%,*}+${1#*,}" -depth 8 txt:- 2>>"$LOG" | tail -1)
+  note "pixel at $1: $SHOT_PIXEL"
+  [[ $SHOT_PIXEL == *"$2"* ]]
+}
+
+# red_pixels_over SUFFIX CROP LEAST: the screenshot <case>-SUFFIX.png holds more than LEAST pure red
+# pixels in CROP (an ImageMagick geometry); their count in RED_PIXELS.
+red_pixels_over() {
+  RED_PIXELS=$(convert "$E2E/shots/$CASE-$1.png" -crop "$2" +repage -fill black +opaque '#FF0000' -fill white \
+    -opaque '#FF0000' -format '%[fx:round(mean*w*h)]' info: 2>>"$LOG")
+  note "red pixels in $2 of $1: $RED_PIXELS"
+  (( ${RED_PIXELS:-0} > $3 ))
+}
+
 # shellcheck disable=SC2120  # the arguments are for cases that pass a command line
 # start_program [ARGS...]: starts this case's vellumar.exe from a folder that is not the program folder.
 start_program() {
@@ -259,13 +341,14 @@ ini_get() {
 }
 
 # wait_ini SECTION KEY SECONDS: the key appears in the settings file.
-wait_ini() {
-  local deadline=$((SECONDS + $3))
-  until ini_get "$1" "$2" >/dev/null; do
-    [ $SECONDS -ge "$deadline" ] && { fail "no $1 $2 in vellumar.ini after $3 s"; return 1; }
-    sleep 0.2
-  done
+wait_ini() { poll "$3" "$1 $2 in vellumar.ini" ini_get "$1" "$2" >/dev/null; }
+
+# wait_ini_value SECTION KEY VALUE SECONDS: the key comes to hold VALUE.
+wait_ini_value() {
+  poll "$4" "$1 $2=$3 in vellumar.ini" ini_is "$1" "$2" "$3" ||
+    { fail "$1 $2 is \"$(ini_get "$1" "$2")\" after $4 s, expected \"$3\""; return 1; }
 }
+ini_is() { [ "$(ini_get "$1" "$2")" = "$3" ]; }
 
 # expect_ini SECTION KEY VALUE
 expect_ini() {
@@ -282,13 +365,19 @@ expect_ini_number() {
   printf '%s' "$v"
 }
 
-# Seconds from 2005-01-01 00:00:00 local wall-clock time, the program's time stamps.
-now_stamp() {
-  local off sign h m
-  off=$(date +%z); sign=${off:0:1}; h=$((10#${off:1:2})); m=$((10#${off:3:2}))
+# clock_read: one reading of the local clock, so that what a case writes and expects comes from the
+# same instant: CLOCK_STAMP (seconds from 2005-01-01 00:00:00 local wall-clock time, the program's
+# time stamps), CLOCK_YEAR, CLOCK_MONTH (no leading zero), CLOCK_DAY (YYYY-MM-DD) and CLOCK_YM
+# (YYYYMM). A case that has to know whether the date moved under it reads the clock again after.
+clock_read() {
+  local epoch off sign h m
+  epoch=$(date +%s)
+  read -r CLOCK_YEAR CLOCK_MONTH CLOCK_DAY off < <(date -d "@$epoch" '+%Y %-m %F %z')
+  sign=${off:0:1}; h=$((10#${off:1:2})); m=$((10#${off:3:2}))
   off=$((h * 3600 + m * 60))
   [ "$sign" = - ] && off=$((-off))
-  echo $(($(date +%s) + off - $(date -u -d '2005-01-01 00:00:00' +%s)))
+  CLOCK_STAMP=$((epoch + off - $(date -u -d '2005-01-01 00:00:00' +%s)))
+  CLOCK_YM=$(printf '%04d%02d' "$CLOCK_YEAR" "$CLOCK_MONTH")
 }
 
 # ---- the restriction and its release password -----------------------------------------------------
@@ -297,11 +386,26 @@ TEXT_LIMIT_MINUTE='1回使用時間が  0: 1 以上は使用が制限されて�
 PASS_HASHED='$pbkdf2-sha256$100000$BwcHBwcHBwcHBwcHBwcHBw$pCXMCU9JxwUnZxB0HHN5RGO+uePR6kw+tz/Ceh4BZtA'
 TEXT_RELEASE_TITLE='解除パスワードを入力して下さい'
 
-# wait_warning: the warning box of a one-minute period limit, shown a minute into the period.
+TEXT_DAY_LIMIT_MINUTE='合計使用時間が  0: 1 以上は使用が制限されています。\r\n1分後に自動終了します。'
+
+# restricted_ini [LINE...]: a day under way with 61 s used and a one-minute day limit, so the limit
+# is in force at the period's first tick (its forced end at tick 60), not a minute into the period.
+# LINEs (the password, say) go to SETTING.
+restricted_ini() {
+  clock_read
+  write_ini '[SETTING]' 'Ver=30600' "$@" '[AVERAGE]' \
+    "Start=$((CLOCK_STAMP - 86400))" "Yar=$CLOCK_YEAR" "Mnt=$CLOCK_MONTH" "NxtDayFt=$((CLOCK_STAMP + 86400))" \
+    "SttFt=$((CLOCK_STAMP - 600))" "EndFt=$((CLOCK_STAMP - 600))" 'TdyUse=61' 'TdyFrq=1' 'Day=2' \
+    '[ACTION]' "1${TAB}1${TAB}${TAB}10${TAB}"
+}
+RESTRICTED_FORCED_TICK=60
+
+# wait_warning [TEXT]: the restriction's warning box (by default that of restricted_ini), answered.
 wait_warning() {
+  local want=${1:-$TEXT_DAY_LIMIT_MINUTE}
   wait_msgbox "使用制限" 90 "$LAST_PID" || return 1
   take_shot warning
-  [ "$(normalise "$MSG_TEXT")" = "$(normalise "$TEXT_LIMIT_MINUTE")" ] ||
+  [ "$(normalise "$MSG_TEXT")" = "$(normalise "$want")" ] ||
     { fail "the warning says \"$MSG_TEXT\""; return 1; }
   press_ok "使用制限"
 }
@@ -315,11 +419,35 @@ enter_password() {
   probe click "$TEXT_RELEASE_TITLE" 1007 >>"$LOG" || { fail "could not click OK"; return 1; }
 }
 
-# outlive_forced_end: the program is still running past the forced end's second, and ends through
-# the menu's exit (asked and answered yes).
+# read_status HWND: sets STATUS_TEXT to the status text (as the probe escapes it) and STATUS_SECONDS to
+# the period's counted seconds it shows ("今回 H時間MM分SS秒", layout 0); fails when it shows no such count.
+read_status() {
+  local out
+  STATUS_TEXT=
+  STATUS_SECONDS=
+  out=$(probe text "$1" 1000) || return 1
+  STATUS_TEXT=$(field 4 "$(printf '%s\n' "$out" | grep -m1 '^text	')")
+  note "status text: $STATUS_TEXT"
+  [[ $STATUS_TEXT =~ 今回\ +([0-9]+)時間([0-9]{2})分([0-9]{2})秒 ]] || return 1
+  STATUS_SECONDS=$((BASH_REMATCH[1] * 3600 + 10#${BASH_REMATCH[2]} * 60 + 10#${BASH_REMATCH[3]}))
+}
+
+# wait_period_count SECONDS LIMIT: the status text (layout 0) counts SECONDS of the period or more,
+# the program running all along; the program's own count, so no guess about how fast ticks come.
+wait_period_count() {
+  local deadline=$((SECONDS + $2))
+  while :; do
+    alive "$LAST_PID" || { fail "the program ended at $STATUS_SECONDS s of the period"; return 1; }
+    read_status NORMAL0 && [ "$STATUS_SECONDS" -ge "$1" ] && return 0
+    [ $SECONDS -ge "$deadline" ] && { fail "the period's count is \"$STATUS_SECONDS\", not $1 s, after $2 s"; return 1; }
+    sleep 0.5
+  done
+}
+
+# outlive_forced_end [WHY]: the program is still running five ticks past the forced end of
+# restricted_ini's limit, and ends through the menu's exit (asked and answered yes).
 outlive_forced_end() {
-  sleep 65
-  alive "$LAST_PID" || { fail "${1:-the program ended after the release}"; return 1; }
+  wait_period_count $((RESTRICTED_FORCED_TICK + 5)) 150 || { fail "${1:-the program ended after the release}"; return 1; }
   exit_by_menu
 }
 
@@ -358,11 +486,18 @@ log_text() { [ -f "$DIR/log.txt" ] && iconv -f CP932 -t UTF-8 "$DIR/log.txt" | t
 # ---- files of the program folder ------------------------------------------------------------------
 
 # wait_file NAME SECONDS: the file appears in the program folder.
-wait_file() {
-  local deadline=$((SECONDS + $2))
-  until [ -f "$DIR/$1" ]; do
-    [ $SECONDS -ge "$deadline" ] && { fail "no $1 after $2 s"; return 1; }
-    sleep 0.2
+wait_file() { poll "$2" "$1 in the program folder" test -f "$DIR/$1"; }
+
+# wait_log_line REGEX SECONDS: the last line of log.txt matches REGEX (extended); gives up early
+# when the program has ended.
+wait_log_line() {
+  local deadline=$((SECONDS + $2)) last
+  while :; do
+    last=$(log_text | tail -n 1)
+    [[ $last =~ $1 ]] && { note "log: $last"; return 0; }
+    alive "$LAST_PID" || { fail "the program ended; last log line \"$last\""; return 1; }
+    [ $SECONDS -ge "$deadline" ] && { fail "no log line like $1 within $2 s (last \"$last\")"; return 1; }
+    sleep 0.3
   done
 }
 
@@ -381,7 +516,9 @@ open_viewer() {
   probe post "$main" 0x111 1008 0 >>"$LOG" || { fail "could not post command 1008"; return 1; }
   wait_window "$VIEWER_TITLE" "$TIMEOUT" "$LAST_PID" || return 1
   VIEWER=$(field 2 "$WINDOW")
-  sleep 1
+  # Both panes are filled before the viewer is shown; it is ready once it has painted.
+  poll "$TIMEOUT" "log pane in the viewer" probe text "$VIEWER" 1004 >/dev/null || return 1
+  wait_painted "$(field 6 "$WINDOW")" "$TIMEOUT"
 }
 
 # pane_text ID: the text of a viewer pane, line breaks made uniform.
@@ -407,7 +544,7 @@ shot_window() {
   local rect l t r b
   rect=$(field 6 "$2")
   IFS=, read -r l t r b <<<"$rect"
-  sleep 1  # the page paints itself after it comes to the front
+  wait_painted "$rect" "$TIMEOUT" || note "the window $1 was still painting"  # kept for the eye all the same
   timeout 15 import -display "$DISPLAY" -window root -crop "$((r - l))x$((b - t))+$l+$t" +repage \
     "$E2E/shots/$CASE-$1.png" >>"$LOG" 2>&1 || note "screenshot $1 failed"
   SHOT_TAKEN=1
@@ -425,22 +562,8 @@ cancel_and_expect_file() {
   [ "$(md5sum <"$DIR/vellumar.ini")" = "$1" ] || { fail "the file was changed"; return 1; }
 }
 
-# clear_of_midnight SECONDS: returns once local midnight is at least SECONDS away, waiting past it
-# if need be, so that no case sees the date (or the month) change under it.
-clear_of_midnight() {
-  local now left
-  now=$(date +%H:%M:%S)
-  left=$((86400 - (10#${now:0:2} * 3600 + 10#${now:3:2} * 60 + 10#${now:6:2})))
-  if [ "$left" -lt "$1" ]; then
-    say "e2e: waiting ${left} s for midnight to pass"
-    sleep $((left + 2))
-  fi
-}
-
 run_case() {
   local name=$1 t0 rc
-  # The longest case takes under three minutes; the dates it writes and checks are the day's own.
-  clear_of_midnight 240
   t0=$SECONDS
   CASE=$name
   DIR=$E2E/cases/$name
@@ -469,7 +592,7 @@ run_case() {
   if [ $rc -eq 0 ]; then
     say "PASS $name ($((SECONDS - t0)) s)"
   else
-    say "FAIL $name: ${FAIL_REASON:-returned $rc} (log: $LOG)"
+    say "FAIL $name: ${FAIL_REASON:-returned $rc} (log: $LOG) ($((SECONDS - t0)) s)"
   fi
   return $rc
 }

@@ -25,6 +25,7 @@
 //   clicked HWND ID
 //   dragged HWND FROMX TOX Y
 //   typed   COUNT                      (keys sent as a user types them, to whatever has the focus)
+//   focus   HWND ID CLASS              (the window that has the keyboard focus in a window's thread)
 //   error   MESSAGE                    (on stderr)
 //
 // Exit status: 0 success, 1 nothing found / timed out, 2 bad usage.
@@ -695,6 +696,25 @@ int CmdEdit(const std::wstring& target, const std::wstring& idText) {
     return 0;
 }
 
+// The window with the keyboard focus in the thread of TARGET; fails when that thread has none or
+// it lies outside TARGET, so that a case can wait until a dialog takes the keys it will type.
+int CmdFocus(const std::wstring& target) {
+    HWND top = FindTop(target);
+    if (!top) {
+        Error("no window %s", ToUtf8(target));
+        return 1;
+    }
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info) || !info.hwndFocus) return 1;
+    if (info.hwndFocus != top && !IsChild(top, info.hwndFocus)) return 1;
+    wchar_t cls[64] = {};
+    GetClassNameW(info.hwndFocus, cls, 64);
+    g_out += "focus\t" + HandleText(info.hwndFocus) + "\t" + IntText(GetDlgCtrlID(info.hwndFocus)) + "\t" +
+             Escape(cls) + "\n";
+    return 0;
+}
+
 // The combo box's entry is selected and its parent told, as when the user picks it.
 int CmdPick(const std::wstring& target, const std::wstring& idText, const std::wstring& indexText) {
     long long id = 0, index = 0;
@@ -849,7 +869,8 @@ int Usage() {
           " press CAPTION BUTTON [SECONDS] | msgbox CAPTION [SECONDS] | kill PID | acp |"
           " menu SECONDS | workarea | tray WINDOW ID | hold FILE SECONDS | mark FILE WORDS... | keys FILE SECONDS |"
           " bmp FILE | rect WINDOW ID | edit WINDOW ID | pick WINDOW ID INDEX | click WINDOW ID | drag WINDOW FROMX TOX Y |"
-          " settext WINDOW ID TEXT | tab WINDOW ID INDEX | items WINDOW ID | type TEXT [enter|escape] | lastinput");
+          " settext WINDOW ID TEXT | tab WINDOW ID INDEX | items WINDOW ID | type TEXT [enter|escape] | focus WINDOW |"
+          " lastinput");
     return 2;
 }
 
@@ -877,6 +898,7 @@ int Run(const std::vector<std::wstring>& a) {
     if (cmd == L"bmp" && rest.size() == 1) return CmdBmp(rest[0]);
     if (cmd == L"rect" && rest.size() == 2) return CmdRect(rest[0], rest[1]);
     if (cmd == L"edit" && rest.size() == 2) return CmdEdit(rest[0], rest[1]);
+    if (cmd == L"focus" && rest.size() == 1) return CmdFocus(rest[0]);
     if (cmd == L"pick" && rest.size() == 3) return CmdPick(rest[0], rest[1], rest[2]);
     if (cmd == L"click" && rest.size() == 2) return CmdClick(rest[0], rest[1]);
     if (cmd == L"tab" && rest.size() == 3) return CmdTab(rest[0], rest[1], rest[2]);

@@ -21,10 +21,10 @@ fi
 BUILD=$(cd "$1" 2>/dev/null && pwd) || { echo "e2e: no build folder $1" >&2; exit 2; }
 shift
 
-# Cases that wait real minutes go first in a parallel run, so no worker starts one at the end.
-SLOW_CASES=(limit_lock restriction_release release_more limit_logoff restriction_poweroff editor_repeat
-            setting_while_running idle_away release_focus limit_warning setting_password_release editor_input
-            setting_pages)
+# Cases that wait real minutes go first in a parallel run, so no worker starts one at the end
+# (slowest first; the run's summary shows the times).
+SLOW_CASES=(editor_repeat restriction_poweroff idle_away limit_lock restriction_release release_more limit_logoff
+            limit_warning setting_while_running window_setting_dpi editor_input setting_pages)
 
 # Every case lives in a file under cases/, one file per group: it defines its case_NAME functions
 # and adds NAME to ALL_CASES. Each case runs in a fresh program folder $DIR holding vellumar.exe and
@@ -134,7 +134,10 @@ main() {
       run_case "$c" || failed=$((failed + 1))
     done
   fi
-  say "e2e: ${#CASES[@]} cases, $failed failed, $((SECONDS - t0)) s"
+  say "e2e: slowest cases (s):"
+  sed -nE 's/^(PASS|FAIL) ([^ :]+).*\(([0-9]+) s\)$/\3 \2/p' "$RUN_LOG" | sort -rn | head -10 |
+    while read -r sec name; do say "$(printf '  %4d  %s' "$sec" "$name")"; done
+  say "e2e: ${#CASES[@]} cases, $failed failed, wall time $((SECONDS - t0)) s"
   [ $failed -eq 0 ]
 }
 

@@ -11,11 +11,13 @@ editor_focus() {
   probe send "$LINE_TITLE" 0x0028 "$h" 1 >>"$LOG"  # WM_NEXTDLGCTL
 }
 
-# editor_type FIELD TEXT: TEXT typed key by key over what the field held.
+# editor_type FIELD TEXT [SHOWN]: TEXT typed key by key over what the field held; returns once the
+# field shows SHOWN (by default TEXT).
 editor_type() {
   editor_focus "$1" || return 1
+  wait_focus "$LINE_TITLE" "$1" "$TIMEOUT" || return 1
   probe type "$2" >>"$LOG" || { fail "could not type \"$2\""; return 1; }
-  sleep 0.5
+  wait_text "$LINE_TITLE" "$1" "${3-$2}" "$TIMEOUT"
 }
 
 # editor_entry N: the schedule list's entry N (from 0) as the probe prints it.
@@ -64,8 +66,9 @@ case_editor_input() {
   # A message of full-width characters stops at 248 bytes: 124 of them, however many are typed.
   probe click "$SETTING_TITLE" 1402 >>"$LOG"
   wait_window "$LINE_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
-  editor_type 1512 "$(printf '＃%.0s' $(seq 1 130))" || return 1
+  editor_type 1512 "$(printf '＃%.0s' $(seq 1 130))" "$(printf '＃%.0s' $(seq 1 124))" || return 1
   local length
+  gui_sync "$LINE_TITLE" || return 1  # and no key of the last six came late
   length=$(field 4 "$(probe edit "$LINE_TITLE" 1512)")
   note "typed 130 full-width characters, the field holds $length"
   shot_window limit "$WINDOW"

@@ -34,17 +34,14 @@ case_export_csv() {
   export_button 1012 'フォルダ…' || return 1
   take_shot buttons
   probe pick "$VIEWER" 1001 1 >>"$LOG" || { fail "could not choose April"; return 1; }
-  sleep 1
-  take_shot chart
   # The programs' bars, pure red, in the right third of the chart panel.
-  local rect l t r b red
+  local rect l t r b
   rect=$(field 4 "$(probe rect "$VIEWER" 1010)")
   IFS=, read -r l t r b <<<"$rect"
   note "chart panel $rect"
-  red=$(convert "$E2E/shots/$CASE-chart.png" -crop "$(((r - l) / 3))x$((b - t))+$((l + (r - l) * 2 / 3))+$((t + 40))" +repage \
-    -fill black +opaque '#FF0000' -fill white -opaque '#FF0000' -format '%[fx:round(mean*w*h)]' info: 2>>"$LOG")
-  note "red pixels in the programs' third: $red"
-  (( ${red:-0} > 300 )) || { fail "no programs' bars in the chart ($red red pixels)"; return 1; }
+  shot_until chart "$TIMEOUT" "programs' bars in the chart" \
+    red_pixels_over chart "$(((r - l) / 3))x$((b - t))+$((l + (r - l) * 2 / 3))+$((t + 40))" 300 ||
+    { fail "no programs' bars in the chart ($RED_PIXELS red pixels)"; return 1; }
   export_press 1011 || return 1
   expect_msgbox "$CAPTION" 'log_2404.csv と day_2404.csv をVellumarのフォルダに保存しやしたぜ。' "$LAST_PID" || return 1
   press_ok "$CAPTION"
@@ -74,8 +71,8 @@ case_export_folder() {
   press_ok "$CAPTION"
   export_press 1012 || return 1
   export_pick_folder "$(winepath_of "$other")" || return 1
-  sleep 1
   local items
+  poll "$TIMEOUT" "other folder named in the viewer" export_folder_named || true
   items=$(probe items "$VIEWER" 1001 | cut -f4 | tr '\n' '|')
   note "log list: $items"
   [ "$items" = '現在|24年 03月|' ] || { fail "the log list holds $items"; return 1; }
@@ -83,7 +80,8 @@ case_export_folder() {
   [ -z "$(field 4 "$(probe text "$VIEWER" 1003)")" ] || { fail "the other folder's report was read"; return 1; }
   [[ $(field 4 "$(probe text "$VIEWER" 1013)") == '読むだけ: Z:'*'\pc2' ]] || { fail "the folder is not named"; return 1; }
   probe pick "$VIEWER" 1001 1 >>"$LOG" || { fail "could not choose March"; return 1; }
-  sleep 1
+  poll "$TIMEOUT" "March's log in the pane" export_pane_holds '太郎' || return 1
+  wait_painted "$(field 6 "$(probe wait "$VIEWER" 0 | grep -m1 '^window')")" "$TIMEOUT" || return 1
   take_shot other
   export_press 1011 || return 1
   expect_msgbox "$CAPTION" 'log_2403.csv と day_2403.csv をVellumarのフォルダに保存しやしたぜ。' "$LAST_PID" || return 1
@@ -93,6 +91,12 @@ case_export_folder() {
   probe gone "$VIEWER" 10 || { fail "the viewer did not close"; return 1; }
   [ "$(cd "$other" && stat -c "%n %Y %s" . ./* && md5sum ./*)" = "$before" ] || { fail "the other folder changed: $(ls -l "$other")"; return 1; }
 }
+
+# export_folder_named: the viewer names the folder it reads from, as it does once it has turned to it.
+export_folder_named() { [[ $(field 4 "$(probe text "$VIEWER" 1013)") == '読むだけ: Z:'*'\pc2' ]]; }
+
+# export_pane_holds TEXT: the viewer's log pane holds TEXT.
+export_pane_holds() { [[ $(pane_text 1004) == *"$1"* ]]; }
 
 # export_pick_folder WINPATH: the folder dialog is up; WINPATH is typed into its field and OK pressed.
 export_pick_folder() {

@@ -3,18 +3,6 @@
 
 ALL_CASES+=(idle_away idle_setting)
 
-# idle_wait_log PATTERN SECONDS: polls log.txt until its last line matches PATTERN (an extended regex).
-idle_wait_log() {
-  local deadline=$((SECONDS + $2)) last
-  while :; do
-    last=$(log_text | tail -n 1)
-    [[ $last =~ $1 ]] && { note "log: $last"; return 0; }
-    alive "$LAST_PID" || { fail "the program ended; last log line \"$last\""; return 1; }
-    [ $SECONDS -ge "$deadline" ] && { fail "no log line like $1 within $2 s (last \"$last\")"; return 1; }
-    sleep 1
-  done
-}
-
 # Idle=1. A fresh Wine server has seen no input at all, so a key goes first; then the program
 # starts and is touched once 3 seconds into its period. Left alone, the line ends a minute after
 # that key with 離席, at the key (about 3 seconds long, not a minute), and the status text is
@@ -27,22 +15,22 @@ case_idle_away() {
   start_program -s
   wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
   hwnd=$(field 2 "$WINDOW")
-  sleep 3  # so that the period's end at the next key stands apart from its start
+  sleep 3  # the time the period is to last: its end at the next key then stands apart from its start
   probe type 'x' >>"$LOG" || { fail "could not type"; return 1; }
   touched=$SECONDS
   note "$(probe lastinput)"
-  idle_wait_log ' - +[0-9]+:[0-9]{2}:[0-9]{2} +0:00:0[2-9]  自動 / 離席$' 100 || return 1
+  wait_log_line ' - +[0-9]+:[0-9]{2}:[0-9]{2} +0:00:0[2-9]  自動 / 離席$' 100 || return 1
   waited=$((SECONDS - touched))
   ((waited >= 55)) || { fail "the pause came $waited s after the key, not a minute"; return 1; }
   read_status "$hwnd"
   [ -z "$STATUS_TEXT" ] || { fail "the paused status text reads \"$STATUS_TEXT\""; return 1; }
   take_shot away
   probe type 'x' >>"$LOG" || { fail "could not type"; return 1; }
-  idle_wait_log '^ ?[0-9]+:[0-9]{2}:[0-9]{2} - $' 15 || return 1
+  wait_log_line '^ ?[0-9]+:[0-9]{2}:[0-9]{2} - $' 15 || return 1
   read_status "$hwnd" || { fail "the resumed status text \"$STATUS_TEXT\" does not count"; return 1; }
   take_shot back
   probe post "$hwnd" 0x0016 1 0 >/dev/null  # WM_ENDSESSION: the resumed period ends
-  idle_wait_log '  復帰 / 自動$' 15 || return 1
+  wait_log_line '  復帰 / 自動$' 15 || return 1
   kill_program "$LAST_PID"
 }
 
@@ -59,8 +47,8 @@ case_idle_setting() {
   show_tab 2 || return 1
   shown=$(field 4 "$(probe text "$SETTING_TITLE" 1310)")
   [ -z "$shown" ] || { fail "Idle=300 shows as \"$shown\""; return 1; }
-  probe post "$SETTING_TITLE" 0x0111 12 0 >>"$LOG"   # 適用 with the field left empty
-  sleep 2
+  # 適用 with the field left empty, sent: the probe returns once the page has handled it.
+  timeout 20 wine "$PROBE" send "$SETTING_TITLE" 0x0111 12 0 >>"$LOG" 2>&1 || { fail "適用 was not answered"; return 1; }
   [ "$(md5sum <"$DIR/vellumar.ini")" = "$before" ] || { fail "an empty field rewrote Idle=300"; return 1; }
   probe settext "$SETTING_TITLE" 1310 241 >>"$LOG" || { fail "no Idle field"; return 1; }
   probe post "$SETTING_TITLE" 0x0111 12 0 >>"$LOG"

@@ -3,15 +3,15 @@
 
 TEXT_DAY_LIMIT_2='合計使用時間が  0: 2 以上は使用が制限されています。\r\n1分後に自動終了します。'
 
-# limit_ini REND [MORE...]: a day under way with 55 s used and a two-minute day limit: the limit
-# falls due 65 s into the period.
+# limit_ini USED REND [MORE...]: a day under way with USED seconds used and a two-minute day limit:
+# the limit falls due 120 - USED seconds into the period.
 limit_ini() {
-  local rend=$1 now
-  shift
-  now=$(now_stamp)
+  local used=$1 rend=$2
+  shift 2
+  clock_read
   write_ini '[SETTING]' 'Ver=30600' 'wDsp=3' "Pass=$PASS_HASHED" "REnd=$rend" "$@" '[AVERAGE]' \
-    "Start=$((now - 86400))" "Yar=$(date +%Y)" "Mnt=$(date +%-m)" "NxtDayFt=$((now + 86400))" \
-    "SttFt=$((now - 600))" "EndFt=$((now - 600))" 'TdyUse=55' 'TdyFrq=1' 'Day=2' \
+    "Start=$((CLOCK_STAMP - 86400))" "Yar=$CLOCK_YEAR" "Mnt=$CLOCK_MONTH" "NxtDayFt=$((CLOCK_STAMP + 86400))" \
+    "SttFt=$((CLOCK_STAMP - 600))" "EndFt=$((CLOCK_STAMP - 600))" "TdyUse=$used" 'TdyFrq=1' 'Day=2' \
     '[ACTION]' "1${TAB}2${TAB}${TAB}10${TAB}"
 }
 
@@ -45,13 +45,16 @@ wine_said() {
   note "Wine: user32.$1 returned $n times; first: $(grep -m1 "Ret  *user32.$1" "$LOG")"
 }
 
+# wine_returned NAME COUNT: the relay trace holds at least COUNT returns of user32.NAME.
+wine_returned() { [ "$(grep -c "Ret  *user32.$1" "$LOG")" -ge "$2" ]; }
+
 # last_log_line: the log's last line, UTF-8.
 last_log_line() { iconv -f CP932 -t UTF-8 "$DIR/log.txt" | tr -d '\r' | tail -1; }
 
 # REnd=1: the forced end asks Wine to log the session off (ExitWindowsEx with flags 0); the program
 # is told the session ends and goes, its line ending with 制限.
 case_limit_logoff() {
-  limit_ini 1
+  limit_ini 115 1
   start_traced
   wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
   wait_day_warning || return 1
@@ -67,16 +70,17 @@ case_limit_logoff() {
 # REnd=2: the forced end locks the session (LockWorkStation) and the program stays; as long as the
 # session reads unlocked, the lock is asked for again at every tick. What Wine answers is in the log.
 case_limit_lock() {
-  limit_ini 2
+  limit_ini 115 2
   start_traced
   wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
   wait_day_warning || return 1
-  sleep 70  # past the forced end, and some ticks more
+  # The forced end comes 59 ticks after the warning; three asks for the lock are some ticks more.
+  poll 120 "LockWorkStation asked for" wine_returned LockWorkStation 1 || return 1
+  poll 30 "LockWorkStation asked for again at the next ticks" wine_returned LockWorkStation 3 || return 1
   alive "$LAST_PID" || { fail "the program ended at a lock"; return 1; }
   take_shot locked
   wine_said LockWorkStation
   wine_said SwitchDesktop
-  grep -q "Ret  *user32.LockWorkStation" "$LOG" || { fail "no LockWorkStation was asked for"; return 1; }
   # Ended with the session: the line ends with 制限.
   probe post NORMAL0 0x0016 1 0 >/dev/null  # WM_ENDSESSION
   expect_exit "$LAST_PID" 30 || return 1
@@ -89,7 +93,7 @@ case_limit_lock() {
 # RWarn=1: a minute before the day limit falls due, the warning names the limit; the limit's own
 # warning follows a minute later.
 case_limit_warning() {
-  limit_ini 0 'RWarn=1'
+  limit_ini 55 0 'RWarn=1'
   start_program -s
   wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
   expect_msgbox "$CAPTION" 'あと 1分で使用制限ですぜ、ダンナ。\r\n合計使用時間が  0: 2 以上は使用が制限されます。' "$LAST_PID" ||

@@ -41,8 +41,8 @@ case_viewer() {
   take_shot archive
   out=$(probe drag "$VIEWER" 600 300 200) || { fail "could not drag the splitter"; return 1; }
   note "$out"
-  sleep 0.5
   local left right
+  poll "$TIMEOUT" "log pane up to x 300" viewer_pane_at 1004 '5,35,300,*' || true
   left=$(field 4 "$(probe rect "$VIEWER" 1004)"); right=$(field 4 "$(probe rect "$VIEWER" 1003)")
   note "log pane $left, report pane $right"
   [[ $left == 5,35,300,* ]] || { fail "the log pane is at $left, not up to x 300"; return 1; }
@@ -51,13 +51,8 @@ case_viewer() {
   # The chart of April (one day of 3:30) and of the buckets, in the text colour, pure red here.
   out=$(probe click "$VIEWER" 1009) || { fail "could not check グラフ"; return 1; }
   note "$out"
-  sleep 1
-  take_shot chart
-  local red
-  red=$(convert "$E2E/shots/$CASE-chart.png" -crop "+305+35" +repage -fill black +opaque '#FF0000' -fill white \
-    -opaque '#FF0000' -format '%[fx:round(mean*w*h)]' info: 2>>"$LOG")
-  note "red pixels in the chart: $red"
-  (( ${red:-0} > 2000 )) || { fail "the chart shows no bars ($red red pixels)"; return 1; }
+  shot_until chart "$TIMEOUT" "bars in the chart" red_pixels_over chart +305+35 2000 ||
+    { fail "the chart shows no bars ($RED_PIXELS red pixels)"; return 1; }
   probe post "$VIEWER" 0x10 0 0 >>"$LOG" || { fail "could not close the viewer"; return 1; }
   probe gone "$VIEWER" 10 || { fail "the viewer did not close"; return 1; }
   wait_ini AVERAGE Splt 5 || return 1
@@ -66,6 +61,9 @@ case_viewer() {
   expect_ini AVERAGE Graph 1 || return 1
   alive "$LAST_PID" || { fail "the program ended with the viewer"; return 1; }
 }
+
+# viewer_pane_at ID RECT: the viewer's control ID stands at RECT (a glob over LEFT,TOP,RIGHT,BOTTOM).
+viewer_pane_at() { [[ $(field 4 "$(probe rect "$VIEWER" "$1")") == $2 ]]; }
 
 # A log of more than a megabyte is shown whole (no edit control limit cuts it) and opens at its end.
 case_viewer_big_log() {
@@ -82,6 +80,6 @@ case_viewer_big_log() {
   (( length > size )) || { fail "the pane holds $length characters of a file of $size bytes"; return 1; }
   (( lines >= 30002 )) || { fail "the pane holds $lines lines"; return 1; }
   (( first > 29000 )) || { fail "the pane shows line $first first, not the end"; return 1; }
-  sleep 3  # Wine takes a moment to paint a megabyte of text
+  wait_painted "$(field 6 "$WINDOW")" "$TIMEOUT" || return 1  # Wine takes a moment to paint a megabyte of text
   take_shot
 }

@@ -12,10 +12,11 @@ case_crypto_vectors() {
   printf '%s\n' "$out" | grep -q '^check	100000	' || { fail "no timing line"; return 1; }
 }
 
-# a one-minute limit warns; the release dialog takes a wrong and then the right password (the
-# hashed form in Pass, checked by the program's bcrypt calls); the power-off never comes.
+# a day limit already used up warns at the first tick; the release dialog takes a wrong and then
+# the right password (the hashed form in Pass, checked by the program's bcrypt calls); the
+# power-off never comes.
 case_restriction_release() {
-  write_ini '[SETTING]' 'Ver=30600' "Pass=$PASS_HASHED" '[ACTION]' "0${TAB}1${TAB}${TAB}10${TAB}"
+  restricted_ini "Pass=$PASS_HASHED"
   start_program -s
   wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
   wait_warning || return 1
@@ -35,12 +36,16 @@ case_restriction_release() {
   if grep -aq 'vellumar-pass\|not it' "$DIR"/*; then fail "a typed password was written to a file"; return 1; fi
 }
 
-# a restriction left alone ends the Wine session 59 seconds after its warning; the line ends with 制限.
+# a one-minute period limit warns a minute into the period (the one case that waits for a period
+# limit: the others use a day limit in force at once); left alone, it ends the Wine session 59
+# seconds after its warning; the line ends with 制限.
 case_restriction_poweroff() {
   write_ini '[SETTING]' 'Ver=30600' "Pass=$PASS_HASHED" '[ACTION]' "0${TAB}1${TAB}${TAB}10${TAB}"
   start_program -s
   wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
-  wait_warning || return 1
+  wait_warning "$TEXT_LIMIT_MINUTE" || return 1
+  read_status NORMAL0
+  [ "${STATUS_SECONDS:-0}" -ge 60 ] || { fail "the period limit of a minute warned at $STATUS_SECONDS s of the period"; return 1; }
   expect_exit "$LAST_PID" 90 || return 1
   take_shot
   local last

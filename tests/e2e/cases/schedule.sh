@@ -6,12 +6,12 @@ ALL_CASES+=(schedule_key schedule_capture schedule_shutdown schedule_message sch
 # A settings file of a day under way, today's use so far given in seconds, with these ACTION lines:
 # a DayTotal line of 1 minute then falls due 60 - USED seconds into the period.
 day_under_way_ini() {
-  local used=$1 now
+  local used=$1
   shift
-  now=$(now_stamp)
-  write_ini '[SETTING]' 'Ver=30600' 'wDsp=3' '[AVERAGE]' "Start=$((now - 86400))" "Yar=$(date +%Y)" "Mnt=$(date +%-m)" \
-    "NxtDayFt=$((now + 86400))" "SttFt=$((now - 600))" "EndFt=$((now - 600))" "TdyUse=$used" 'TdyFrq=1' 'Day=2' \
-    '[ACTION]' "$@"
+  clock_read
+  write_ini '[SETTING]' 'Ver=30600' 'wDsp=3' '[AVERAGE]' "Start=$((CLOCK_STAMP - 86400))" "Yar=$CLOCK_YEAR" \
+    "Mnt=$CLOCK_MONTH" "NxtDayFt=$((CLOCK_STAMP + 86400))" "SttFt=$((CLOCK_STAMP - 600))" "EndFt=$((CLOCK_STAMP - 600))" \
+    "TdyUse=$used" 'TdyFrq=1' 'Day=2' '[ACTION]' "$@"
 }
 
 # a KeyPress line reaches the window that has the focus: the probe's key window, put up after
@@ -31,16 +31,20 @@ case_schedule_capture() {
   write_ini '[SETTING]' 'Ver=30600' 'wDsp=3' '[ACTION]' "0${TAB}0${TAB}${TAB}18${TAB}"
   start_program -s
   wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
-  local i bmp=""
-  for i in $(seq 1 100); do
-    bmp=$(cd "$DIR" && ls ./*.bmp 2>/dev/null | head -1)
-    [ -n "$bmp" ] && break
-    sleep 0.2
-  done
-  [ -n "$bmp" ] || { fail "no bitmap in the program folder"; return 1; }
-  sleep 1  # written whole
+  local bmp
+  poll 20 "bitmap in the program folder" bitmap_whole || return 1
+  bmp=$(cd "$DIR" && ls ./*.bmp | head -1)
   note "capture: $bmp"
   expect_capture_of_screen "$DIR/${bmp#./}"
+}
+
+# bitmap_whole: the program folder holds a bitmap as long as its header says it is.
+bitmap_whole() {
+  local f size
+  f=$(ls "$DIR"/*.bmp 2>/dev/null | head -1)
+  [ -n "$f" ] && [ "$(stat -c %s "$f")" -ge 54 ] || return 1
+  size=$(od -An -tu4 -j2 -N4 "$f" | tr -d ' ')
+  [ "$(stat -c %s "$f")" = "$size" ]
 }
 
 # a ShutDown line ends the Wine session: the period's line ends with "スケ" and the program is gone.
@@ -85,13 +89,10 @@ case_schedule_colours() {
   wait_ini SETTING cBgd 20 || return 1
   expect_ini SETTING cTxt 255 || return 1
   expect_ini SETTING cBgd 16777215 || return 1
-  sleep 1
-  take_shot
-  local pixel
-  pixel=$(convert "$E2E/shots/$CASE.png" -crop 1x1+120+55 -depth 8 txt:- 2>>"$LOG" | tail -1)
-  note "pixel at 120,55: $pixel"
-  [[ $pixel == *"#FFFFFF"* ]] || { fail "the window's background is not white: $pixel"; return 1; }
+  shot_until '' "$TIMEOUT" "white background of the status window" shot_pixel_is 120,55 '#FFFFFF' ||
+    { fail "the window's background is not white: $SHOT_PIXEL"; return 1; }
 }
+
 
 # expect_keys FILE EVENT...: the key window received exactly these events in this order, each as the
 # probe writes it ("down	0x1B	0x01	1"); waits up to the timeout for them to arrive.

@@ -136,7 +136,7 @@ case_setting_pages() {
 
 # a password set in setting.exe is stored hashed, and vellumar.exe's release dialog takes it.
 case_setting_password_release() {
-  write_ini '[SETTING]' 'Ver=30600' '[ACTION]' "0${TAB}1${TAB}${TAB}10${TAB}"
+  restricted_ini
   start_setting
   wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
   show_tab 4 || return 1
@@ -214,13 +214,12 @@ case_setting_refusals() {
 # a settings file another program holds open is said so, and nothing is written to it.
 case_setting_held() {
   write_ini '[SETTING]' 'Ver=30600' 'wDsp=1' '[AVERAGE]' 'Day=7'
-  local held="$E2E/logs/setting_held.hold" before i
+  local held="$E2E/logs/setting_held.hold" before
   before=$(md5sum <"$DIR/vellumar.ini")
   rm -f "$held"
   (probe hold "Z:$DIR/vellumar.ini" 20 >"$held") &
   PIDS+=("$!")
-  for i in $(seq 1 100); do grep -q '^held' "$held" 2>/dev/null && break; sleep 0.1; done
-  grep -q '^held' "$held" || { fail "the probe could not hold vellumar.ini"; return 1; }
+  poll 20 "hold of vellumar.ini by the probe" grep -q '^held' "$held" || return 1
   start_setting
   expect_msgbox "$CAPTION" '設定ファイルが読めませんぜ、ダンナ。ほかのプログラムが開いてねぇか確かめて、開き直してくだせぇ。このままでは保存しやせん。' "$SETTING_PID" || return 1
   press_ok "$CAPTION"
@@ -234,19 +233,25 @@ case_setting_while_running() {
   write_ini '[SETTING]' 'Ver=30600' 'wW=128'
   start_program -s
   wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
-  local program=$LAST_PID first_end end width i
+  local program=$LAST_PID first_end end width i started=$SECONDS
   wait_ini AVERAGE BuLog 10 || return 1
   first_end=$(expect_ini_number AVERAGE EndFt) || return 1
   start_setting
   wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
-  # Past the program's first minute: at least one checkpoint lands among the saves.
-  for i in $(seq 1 26); do
-    width=$((100 + i))
+  # Saves one after another until the program's minute checkpoint has landed among them, and
+  # three saves more after it.
+  local after=-1
+  for ((i = 1; after < 3; i++)); do
+    width=$((100 + i % 900))
     probe settext "$SETTING_TITLE" 1103 "$width" >>"$LOG" || { fail "no width field"; return 1; }
     probe post "$SETTING_TITLE" 0x0111 12 0 >>"$LOG"   # 適用
-    sleep 3
-    [ "$(ini_get SETTING wW)" = "$width" ] || { fail "save $i: wW is "$(ini_get SETTING wW)", not $width"; return 1; }
+    wait_ini_value SETTING wW "$width" 10 || { fail "save $i: wW is \"$(ini_get SETTING wW)\", not $width"; return 1; }
+    end=$(expect_ini_number AVERAGE EndFt) || return 1
+    [ "$(ini_get SETTING wW)" = "$width" ] || { fail "save $i: wW went back to \"$(ini_get SETTING wW)\""; return 1; }
+    if [ "$after" -ge 0 ] || [ "$end" -ge $((first_end + 59)) ]; then after=$((after + 1)); fi
+    [ $SECONDS -lt $((started + 150)) ] || { fail "no checkpoint came among $i saves in 150 s"; return 1; }
   done
+  note "$i saves, the checkpoint among them"
   end=$(expect_ini_number AVERAGE EndFt) || return 1
   [ "$end" -ge $((first_end + 59)) ] || { fail "no checkpoint was kept: EndFt $first_end, then $end"; return 1; }
   ini_get AVERAGE BuLog >/dev/null || { fail "a save took the checkpoint away"; return 1; }

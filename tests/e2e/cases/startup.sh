@@ -51,18 +51,21 @@ case_ver_30700() {
 # so (not that the file is outdated), ends, and the file stays byte for byte.
 case_held_settings() {
   write_ini '[SETTING]' 'Ver=30600' '[AVERAGE]' 'Day=7'
-  local held="$E2E/logs/held_settings.hold" i
+  local held="$E2E/logs/held_settings.hold"
   rm -f "$held"
   (probe hold "Z:$DIR/vellumar.ini" 25 >"$held") &
   PIDS+=("$!")
-  for i in $(seq 1 100); do grep -q '^held' "$held" 2>/dev/null && break; sleep 0.1; done
-  grep -q '^held' "$held" || { fail "the probe could not hold vellumar.ini"; return 1; }
+  poll 20 "hold of vellumar.ini by the probe" grep -q '^held' "$held" || return 1
   refused_start "$TEXT_UNREADABLE"
 }
 
+# The first start stores the statistics' beginning: the year and month of its start, and its start
+# time, which lies between two readings of the clock taken before the start and after the check.
 case_first_run() {
-  local start stt next now
+  local start stt next before before_year before_month
   write_ini '[SETTING]' 'Ver=30600'
+  clock_read
+  before=$CLOCK_STAMP before_year=$CLOCK_YEAR before_month=$CLOCK_MONTH
   start_program
   wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
   expect_status_window || return 1
@@ -71,13 +74,17 @@ case_first_run() {
   start=$(expect_ini_number AVERAGE Start) || return 1
   stt=$(expect_ini_number AVERAGE SttFt) || return 1
   next=$(expect_ini_number AVERAGE NxtDayFt) || return 1
-  expect_ini AVERAGE Yar "$(date +%Y)" || return 1
-  expect_ini AVERAGE Mnt "$(date +%-m)" || return 1
   expect_ini AVERAGE TdyUse 0 || return 1
   expect_ini AVERAGE TdyFrq 1 || return 1
   expect_ini AVERAGE Day 1 || return 1
-  now=$(now_stamp)
-  (( start <= now && now - start <= 300 )) || { fail "Start $start is not the start time (now $now)"; return 1; }
+  clock_read
+  (( before <= start && start <= CLOCK_STAMP )) ||
+    { fail "Start $start is not the start time (the clock read $before before the start, $CLOCK_STAMP after)"; return 1; }
+  # The year and month of the clock before the start; those after it only when a month ended between.
+  if ! expect_ini AVERAGE Yar "$before_year" || ! expect_ini AVERAGE Mnt "$before_month"; then
+    [ "$CLOCK_MONTH" != "$before_month" ] && expect_ini AVERAGE Yar "$CLOCK_YEAR" && expect_ini AVERAGE Mnt "$CLOCK_MONTH" ||
+      return 1
+  fi
   [ "$stt" = "$start" ] || { fail "SttFt $stt differs from Start $start"; return 1; }
   (( next > stt )) || { fail "NxtDayFt $next is not after SttFt $stt"; return 1; }
   alive "$LAST_PID" || { fail "program ended"; return 1; }
@@ -100,36 +107,33 @@ case_second_instance() {
   probe wait "$hwnd" 0 >>"$LOG" || { fail "the first instance's window $hwnd is gone"; return 1; }
 }
 
-# read_status HWND: sets STATUS_TEXT to the status text (as the probe escapes it) and STATUS_SECONDS to
-# the period's counted seconds it shows ("今回 H時間MM分SS秒"); fails when it shows no such count.
-read_status() {
-  local out
-  STATUS_TEXT=
-  STATUS_SECONDS=
-  out=$(probe text "$1" 1000) || return 1
-  STATUS_TEXT=$(field 4 "$(printf '%s\n' "$out" | grep -m1 '^text	')")
-  note "status text: $STATUS_TEXT"
-  [[ $STATUS_TEXT =~ 今回\ +([0-9]+)時間([0-9]{2})分([0-9]{2})秒 ]] || return 1
-  STATUS_SECONDS=$((BASH_REMATCH[1] * 3600 + 10#${BASH_REMATCH[2]} * 60 + 10#${BASH_REMATCH[3]}))
-}
-
-# The status text advances with every second, in layout 0 with today's date.
+# The status text advances with every second, in layout 0 with the date of the day: that of a
+# reading of the clock before the first look, or of one after the second look when a day ended between.
 case_status_text() {
-  local hwnd first second today
+  local hwnd first second t0 t1 t2 t3 before after
   write_ini '[SETTING]' 'Ver=30600'
   start_program -s
   wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
   hwnd=$(field 2 "$WINDOW")
+  before=$(date +%y年%m月%d日)
+  t0=$(date +%s%N)
   read_status "$hwnd" || { fail "status text \"$STATUS_TEXT\" is not layout 0"; return 1; }
+  t1=$(date +%s%N)
   first=$STATUS_SECONDS
-  sleep 3
+  sleep 3  # the time the count is to count
+  t2=$(date +%s%N)
   read_status "$hwnd" || { fail "status text \"$STATUS_TEXT\" is not layout 0"; return 1; }
+  t3=$(date +%s%N)
+  after=$(date +%y年%m月%d日)
   second=$STATUS_SECONDS
-  (( second >= first + 2 && second <= first + 5 )) ||
-    { fail "status text went from $first to $second seconds in 3 s"; return 1; }
-  today=$(date +%y年%m月%d日)
-  [[ $(normalise "$STATUS_TEXT") == "起動  1回目\n今回 "*"\n日付 $today("*")\n時刻 "* ]] ||
-    { fail "status text \"$STATUS_TEXT\" does not read as layout 0 of today ($today)"; return 1; }
+  # Each look falls somewhere within its probe's run: the count moved by the seconds between,
+  # give or take the tick under way at each look.
+  local least=$(((t2 - t1) / 1000000000 - 1)) most=$(((t3 - t0) / 1000000000 + 1))
+  (( second - first >= least && second - first <= most )) ||
+    { fail "status text went from $first to $second seconds in $least to $most s"; return 1; }
+  [[ $(normalise "$STATUS_TEXT") == "起動  1回目\n今回 "*"\n日付 $before("*")\n時刻 "* ]] ||
+    { [ "$after" != "$before" ] && [[ $(normalise "$STATUS_TEXT") == "起動  1回目\n今回 "*"\n日付 $after("*")\n時刻 "* ]]; } ||
+    { fail "status text \"$STATUS_TEXT\" does not read as layout 0 of the day ($before)"; return 1; }
 }
 
 # Menu command 1011 answered yes ends the line as a manual start ended by the user.
@@ -139,7 +143,7 @@ case_exit_command() {
   start_program
   wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
   hwnd=$(field 2 "$WINDOW")
-  sleep 2
+  wait_ini AVERAGE BuLog "$TIMEOUT" || return 1  # the start is over with its first checkpoint
   probe post "$hwnd" 0x111 1011 0 >>"$LOG" || { fail "could not post command 1011"; return 1; }
   expect_msgbox 'お知らせ' '終了してよろしいですか？' "$LAST_PID" || return 1
   out=$(probe press 'お知らせ' 6 5) || { fail "could not press Yes"; return 1; }
@@ -152,10 +156,14 @@ case_exit_command() {
   if ini_get AVERAGE BuLog >/dev/null; then fail "the checkpoint outlived the exit"; return 1; fi
 }
 
+# log_has_lines N: log.txt has N lines or more, the last one perhaps without its line end yet.
+log_has_lines() { [ "$(printf '%s\n' "$(log_text)" | wc -l)" -ge "$1" ]; }
+
 # A killed process leaves its checkpoint; the next start completes the line with 異常.
 case_killed_restart() {
-  local first lines
+  local first lines day
   write_ini '[SETTING]' 'Ver=30600'
+  day=$(date +%F)
   start_program -s
   first=$LAST_PID
   wait_window NORMAL0 "$TIMEOUT" "$first" || return 1
@@ -164,10 +172,13 @@ case_killed_restart() {
   probe gone NORMAL0 10 >>"$LOG" || { fail "the killed program's window stayed"; return 1; }
   start_program -s
   wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
-  sleep 2  # the window exists from WM_CREATE on; the start may still be under way
+  # The window exists from WM_CREATE on; the start is over once the new period's line has begun.
+  poll "$TIMEOUT" "third log line (the new period's start)" log_has_lines 3 || return 1
   lines=$(log_text)
   note "log: $lines"
   [[ $(printf '%s\n' "$lines" | sed -n 2p) =~ \ \ 自動\ /\ 異常$ ]] ||
     { fail "the cut-off line \"$(printf '%s\n' "$lines" | sed -n 2p)\" does not end with 自動 / 異常"; return 1; }
-  [ "$(printf '%s\n' "$lines" | wc -l)" -eq 3 ] || { fail "log has not three lines: $lines"; return 1; }
+  # A day that ended between the two starts adds its summary and the new day's heading.
+  [ "$(printf '%s\n' "$lines" | wc -l)" -eq 3 ] || { [ "$(date +%F)" != "$day" ] && log_has_lines 5; } ||
+    { fail "log has not three lines: $lines"; return 1; }
 }

@@ -16,15 +16,19 @@ window_case() {
   # The window exists from WM_CREATE on; the start shows it a moment later.
   wait_visible "$hwnd" 10 || return 1
   [ "$(field 6 "$WINDOW")" = "$rect" ] || { fail "the window stands at $(field 6 "$WINDOW"), expected $rect"; return 1; }
-  sleep 2
-  local out text
-  out=$(probe text "$hwnd" 1000) || { fail "no status text"; return 1; }
-  text=$(field 4 "$(printf '%s\n' "$out" | grep -m1 '^text	')")
-  note "status text: $text"
-  [[ $text =~ $pattern ]] || { fail "status text \"$text\" does not match $pattern"; return 1; }
+  poll "$TIMEOUT" "status text like $pattern" status_matches "$hwnd" "$pattern" ||
+    { fail "status text \"$WINDOW_STATUS\" does not match $pattern"; return 1; }
+  wait_painted "$rect" "$TIMEOUT" || return 1
   take_shot
   take_window_shot "$rect"
   WINDOW_EXSTYLE=$(field 9 "$WINDOW")
+}
+
+# status_matches HWND PATTERN: the status text (in WINDOW_STATUS) matches PATTERN.
+status_matches() {
+  WINDOW_STATUS=$(field 4 "$(probe text "$1" 1000 | grep -m1 '^text	')")
+  note "status text: $WINDOW_STATUS"
+  [[ $WINDOW_STATUS =~ $2 ]]
 }
 
 # wait_visible HWND SECONDS: the window is shown; $WINDOW is its fresh record.
@@ -77,7 +81,9 @@ case_tray_only() {
   start_program -s
   wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
   hwnd=$(field 2 "$WINDOW")
-  sleep 2
+  # The start is over with its first checkpoint: the window would have been shown by then.
+  wait_ini AVERAGE BuLog "$TIMEOUT" || return 1
+  poll "$TIMEOUT" "icon of the program in the tray" probe tray "$hwnd" 0 >/dev/null
   out=$(probe wait "$hwnd" 0) || { fail "the window is gone"; return 1; }
   [ "$(field 5 "$out")" = 0 ] || { fail "the status window is shown in tray mode 1"; return 1; }
   out=$(probe tray "$hwnd" 0) || { fail "the shell holds no icon of the program ($out)"; return 1; }
@@ -105,15 +111,14 @@ case_menu_entries() {
   probe post "$hwnd" 0x204 2 0x00140032 >>"$LOG" || { fail "could not right-click"; return 1; }
   expect_menu_open 5 || return 1
   take_shot menu
-  for k in e t s; do
-    menu_key "$k"
-    sleep 0.7
-    probe wait '#32768' 0 >>"$LOG" || { fail "the key $k closed the menu: its entry should be gone"; return 1; }
+  # The menu takes its keys in the order posted: that バージョン answers the last shows that the
+  # keys of the removed entries before it left the menu open.
+  for k in e t s v; do
+    menu_key "$k" || { fail "the key $k closed the menu: its entry should be gone"; return 1; }
   done
-  if probe msgbox 'お知らせ' 0 >>"$LOG" 2>&1; then fail "終了 was still in the menu"; return 1; fi
-  menu_key v
   v='PCを使った時間、アニキがしっかり見張ってますぜ。\r\n\r\nver. 3.6.0\r\n\r\nVellumar 開発チーム  https://www.vellumar.jp/'
   expect_msgbox 'バージョン' "$v" "$LAST_PID" || return 1
+  if probe msgbox 'お知らせ' 0 >>"$LOG" 2>&1; then fail "終了 was still in the menu"; return 1; fi
   press_ok 'バージョン' || return 1
   probe post "$hwnd" 0x204 2 0x00140032 >>"$LOG" || { fail "could not right-click"; return 1; }
   expect_menu_open 5 || return 1

@@ -28,8 +28,14 @@ case_viewer_look_empty() {
   [ "$report" = "$(normalise "$VIEWER_LOOK_NO_REPORT")" ] || { fail "the report pane shows \"$report\""; return 1; }
   take_shot report
   probe click "$VIEWER" 1009 >>"$LOG" || { fail "could not check グラフ"; return 1; }
-  sleep 1
+  viewer_look_painted || return 1
   take_shot chart
+}
+
+# viewer_look_painted: the viewer has painted what it was last asked to show.
+viewer_look_painted() {
+  gui_sync "$VIEWER" || return 1
+  wait_painted "$(field 6 "$(probe wait "$VIEWER" 0 | grep -m1 '^window')")" "$TIMEOUT"
 }
 
 # An archived month on the chart: the hour axis with its ticks, the totals, the shares in percent;
@@ -41,11 +47,11 @@ case_viewer_look_scale() {
   start_program -s
   open_viewer || return 1
   probe pick "$VIEWER" 1001 1 >>"$LOG" || { fail "could not choose April"; return 1; }
-  sleep 1
+  viewer_look_painted || return 1
   take_shot chart
-  # Esc where the user's typing goes: the log pane.
+  # Esc where the user's typing goes: the viewer, once it has the keyboard focus.
   probe click "$VIEWER" 1004 >>"$LOG"
-  sleep 0.5
+  wait_focus "$VIEWER" '' "$TIMEOUT" || return 1
   probe type '' escape >>"$LOG" || { fail "could not press Esc"; return 1; }
   probe gone "$VIEWER" 10 || { fail "Esc did not close the viewer"; return 1; }
   wait_ini AVERAGE Rendo 5 || return 1
@@ -65,7 +71,7 @@ viewer_look_dpi144_body() {
   start_program -s
   open_viewer || return 1
   probe pick "$VIEWER" 1001 1 >>"$LOG" || { fail "could not choose April"; return 1; }
-  sleep 1
+  viewer_look_painted || return 1
   # The controls stand where they stand at 96 DPI, half as far again.
   local list box
   list=$(field 4 "$(probe rect "$VIEWER" 1001)"); box=$(field 4 "$(probe rect "$VIEWER" 1009)")
@@ -73,7 +79,7 @@ viewer_look_dpi144_body() {
   [[ $list == 60,8,* ]] || { fail "the log list is at $list at 144 DPI"; return 1; }
   take_shot chart
   probe click "$VIEWER" 1009 >>"$LOG"
-  sleep 1
+  viewer_look_painted || return 1
   take_shot report
 }
 

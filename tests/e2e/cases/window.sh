@@ -29,9 +29,14 @@ window_start_and_measure() {
   WINDOW_RECT=$(field 6 "$WINDOW")
   IFS=, read -r l t r b <<<"$WINDOW_RECT"
   WINDOW_W=$((r - l)); WINDOW_H=$((b - t))
-  sleep 1
-  WINDOW_TEXT=$(field 4 "$(probe text "$hwnd" 1000 | grep -m1 '^text	')")
+  poll "$TIMEOUT" "status text" window_has_text "$hwnd" || return 1
   note "window $WINDOW_RECT (${WINDOW_W}x$WINDOW_H), text: $WINDOW_TEXT"
+}
+
+# window_has_text HWND: the status text is not empty; it is in WINDOW_TEXT.
+window_has_text() {
+  WINDOW_TEXT=$(field 4 "$(probe text "$1" 1000 | grep -m1 '^text	')")
+  [ -n "$WINDOW_TEXT" ]
 }
 
 # window_expect_text_inside CELL LINE: the window holds its text at (1, 1) in a font of that cell
@@ -89,14 +94,21 @@ case_window_see_through_colours() {
   wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
   wait_ini SETTING cBgd 20 || return 1
   expect_ini SETTING cBgd 16777215 || return 1
-  sleep 1
+  # The old background was see-through too: the window must have painted the new one before the
+  # look. Its thread answering, then its place settled, is that.
+  gui_sync NORMAL0 || return 1
+  wait_painted 0,0,128,62 "$TIMEOUT" || return 1
   take_shot
   take_window_shot 0,0,128,62
-  local pixel desk
-  pixel=$(convert "$E2E/shots/$CASE.png" -crop 1x1+120+55 -depth 8 txt:- 2>>"$LOG" | tail -1)
-  desk=$(convert "$E2E/shots/$CASE.png" -crop 1x1+300+300 -depth 8 txt:- 2>>"$LOG" | tail -1)
-  note "window pixel: $pixel; desktop pixel: $desk"
-  [ "${pixel##* }" = "${desk##* }" ] || { fail "the new background is not see-through: $pixel beside $desk"; return 1; }
+  window_see_through || { fail "the new background is not see-through: $WINDOW_PIXEL beside $WINDOW_DESK"; return 1; }
+}
+
+# window_see_through: in the case's screenshot the window's background pixel is the desktop's.
+window_see_through() {
+  WINDOW_PIXEL=$(convert "$E2E/shots/$CASE.png" -crop 1x1+120+55 -depth 8 txt:- 2>>"$LOG" | tail -1)
+  WINDOW_DESK=$(convert "$E2E/shots/$CASE.png" -crop 1x1+300+300 -depth 8 txt:- 2>>"$LOG" | tail -1)
+  note "window pixel: $WINDOW_PIXEL; desktop pixel: $WINDOW_DESK"
+  [ "${WINDOW_PIXEL##* }" = "${WINDOW_DESK##* }" ]
 }
 
 # window_own_screen DPI: from here on this case runs on a screen of its own, 1920 by 1080, in a copy
