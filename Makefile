@@ -8,6 +8,10 @@ FUZZ_BUILD := $(ROOT)/build/fuzz
 TSAN_BUILD := $(ROOT)/build/tsan
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Each build is a preset of CMakePresets.json, in build/<preset>; the presets stop at a warning in
+# the project's own code. WERROR=OFF builds on through warnings.
+WERROR ?=
+PRESET_FLAGS := $(if $(WERROR),-DVELLUMAR_WERROR=$(WERROR))
 
 .PHONY: all setup host win32 unit e2e test run bench sim dist fuzz tsan clean
 
@@ -17,16 +21,15 @@ setup:
 	@$(ROOT)/scripts/setup.sh
 
 host: setup
-	@cmake -S $(ROOT) -B $(HOST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELLUMAR_SANITIZE=ON >/dev/null
-	@cmake --build $(HOST_BUILD) -j$(JOBS)
+	@cd $(ROOT) && cmake --preset host $(PRESET_FLAGS) >/dev/null
+	@cd $(ROOT) && cmake --build --preset host -j$(JOBS)
 
 win32: setup
-	@cmake -S $(ROOT) -B $(WIN_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	    -DCMAKE_TOOLCHAIN_FILE=$(ROOT)/cmake/mingw-i686.cmake >/dev/null
-	@cmake --build $(WIN_BUILD) -j$(JOBS)
+	@cd $(ROOT) && cmake --preset win32 $(PRESET_FLAGS) >/dev/null
+	@cd $(ROOT) && cmake --build --preset win32 -j$(JOBS)
 
 unit: host
-	@cd $(HOST_BUILD) && ctest --output-on-failure -j$(JOBS)
+	@cd $(ROOT) && ctest --preset host -j$(JOBS)
 
 e2e: win32
 	@$(ROOT)/tests/e2e/run.sh $(WIN_BUILD)
@@ -38,27 +41,30 @@ run: win32
 
 # What a user gets: build/dist/vellumar/ and build/dist/vellumar-3.6.0.zip (see scripts/dist.sh).
 dist: win32
-	@$(ROOT)/scripts/dist.sh $(WIN_BUILD)
+	@JOBS=$(JOBS) $(ROOT)/scripts/dist.sh $(WIN_BUILD)
 
 sim: host
 	@echo "$(HOST_BUILD)/vellumar-sim"
 
 bench: setup
-	@cmake -S $(ROOT) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELLUMAR_SANITIZE=OFF -DVELLUMAR_BENCH=ON >/dev/null
-	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target benchmarks
+	@cd $(ROOT) && cmake --preset bench $(PRESET_FLAGS) >/dev/null
+	@cd $(ROOT) && cmake --build --preset bench -j$(JOBS)
 	@$(BENCH_BUILD)/benchmarks
 
 # libFuzzer targets (clang), each run FUZZ_SECONDS seconds; new inputs stay in build/fuzz/corpus/.
+# A folder configured from fuzz/ alone, as it once was, is configured anew (its corpus stays).
 fuzz: setup
-	@cmake -S $(ROOT)/fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j$(JOBS)
+	@! grep -qx 'CMAKE_HOME_DIRECTORY:INTERNAL=$(ROOT)/fuzz' $(FUZZ_BUILD)/CMakeCache.txt 2>/dev/null || \
+	    rm -rf $(FUZZ_BUILD)/CMakeCache.txt $(FUZZ_BUILD)/CMakeFiles
+	@cd $(ROOT) && cmake --preset fuzz $(PRESET_FLAGS) >/dev/null
+	@cd $(ROOT) && cmake --build --preset fuzz -j$(JOBS)
 	@$(ROOT)/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The unit tests under ThreadSanitizer (instead of ASan and UBSan).
 tsan: setup
-	@cmake -S $(ROOT) -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELLUMAR_SANITIZE=OFF -DVELLUMAR_TSAN=ON >/dev/null
-	@cmake --build $(TSAN_BUILD) -j$(JOBS)
-	@cd $(TSAN_BUILD) && ctest --output-on-failure -j$(JOBS)
+	@cd $(ROOT) && cmake --preset tsan $(PRESET_FLAGS) >/dev/null
+	@cd $(ROOT) && cmake --build --preset tsan -j$(JOBS)
+	@cd $(ROOT) && ctest --preset tsan -j$(JOBS)
 
 clean:
 	rm -rf $(ROOT)/build

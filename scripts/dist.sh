@@ -9,7 +9,9 @@
 # when a picture the help page shows is missing, or when the readme does not convert. Prints each
 # program's size against its budget as a table.
 # The zip is made anew each time, its entries in a fixed order and dated at the last commit (or
-# SOURCE_DATE_EPOCH), so the same files at the same commit give the same zip.
+# SOURCE_DATE_EPOCH), so the same files at the same commit give the same zip. Then builds the commit
+# twice from clean clones (scripts/repro-check.sh) and stops unless every build gives the same bytes;
+# VELLUMAR_DIST_REPRO=0 leaves that out.
 set -euo pipefail
 
 VERSION=3.6.0
@@ -105,5 +107,9 @@ rm -f "$zipfile"  # zip adds to an archive that is there
 # shellcheck disable=SC2086  # the picture names are words
 (cd "$folder" && TZ=UTC0 zip -X -q "$zipfile" vellumar.exe setting.exe help.html vellumar.ini readme.txt \
   ${pngs:+help-images} $pngs)
+# The same commit built in another folder gives these same bytes; the check's own clones skip it.
+if [ "${VELLUMAR_DIST_REPRO:-1}" != 0 ]; then
+  "$ROOT/scripts/repro-check.sh" "$BUILD" "$OUT" || die "the programs or the zip are not reproducible"
+fi
 echo "$folder"
 echo "$zipfile"
