@@ -29,7 +29,7 @@ build_clone() {
   {
     git clone -q "$ROOT" "$1" && git -C "$1" checkout -q --detach "$commit" &&
       cd "$1" && cmake --preset win32 && cmake --build --preset win32 -j"$each" --target vellumar setting help_page &&
-      VELLUMAR_DIST_REPRO=0 scripts/dist.sh build/win32 dist build/dist
+      VELLUMAR_DIST_REPRO=0 scripts/dist.sh "$1/build/win32" "$1/dist" "$1/build/dist"
   } >"$1.log" 2>&1
 }
 
