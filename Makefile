@@ -34,7 +34,9 @@ unit: host
 e2e: win32
 	@$(ROOT)/tests/e2e/run.sh $(WIN_BUILD)
 
-test: unit e2e dist
+# Every test: the host suite under AddressSanitizer and UBSan, the Wine cases, the download and
+# its reproducibility, and the host suite again under ThreadSanitizer.
+test: unit e2e dist tsan
 
 run: win32
 	@$(ROOT)/scripts/run.sh $(WIN_BUILD)
