@@ -10,9 +10,6 @@
 
 namespace {
 
-// The schedule never acts at ten days (864,000 seconds) or later.
-constexpr int32_t kMostMinutes = 14'399;
-
 // The fields of a line, split at every tab.
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> f;
@@ -80,7 +77,7 @@ struct Read {
 // A line the program lists at all, and when: startup is the slot of a
 // period's first tick, which the last such line takes.
 bool Listed(const ActionLine& a) {
-    if (a.timing == EveryMinutes) return RepeatsAllowed(a.kind) && a.minutes >= 1 && a.minutes <= kMostMinutes;
+    if (a.timing == EveryMinutes) return RepeatsAllowed(a.kind) && a.minutes >= 1 && a.minutes <= kMostLineMinutes;
     return a.timing >= PeriodElapsed && a.timing <= TimeOfDay;
 }
 
@@ -178,7 +175,7 @@ std::vector<std::string> ReadingWarnings(const std::vector<std::string>& lines) 
             }
             if (x.timing == EveryMinutes && y.timing == EveryMinutes) {
                 const int64_t both = std::lcm(int64_t{x.minutes}, int64_t{y.minutes});
-                if (both > kMostMinutes || !once(both)) continue;
+                if (both > kMostLineMinutes || !once(both)) continue;
                 if (both == y.minutes) {
                     add(j, whole);
                     break;

@@ -1,10 +1,9 @@
 // The schedule editor's reading of what a user types: full-width forms narrowed, then the clock times, durations and days checked with refusals that name the rule.
 #include "editor/typed.h"
 
-namespace {
+#include "schedule/schedule.h"
 
-// The longest duration a line takes: the schedule never acts at ten days (14,400 minutes).
-constexpr int32_t kMostMinutes = 14'399;
+namespace {
 
 bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
@@ -79,7 +78,7 @@ bool ReadClockTime(const std::string& typed, int32_t* minutes, std::string* why)
 bool ReadDuration(const std::string& typed, DurationField field, int32_t* minutes, std::string* why) {
     const int32_t m = HoursMinutes(typed, true);
     const int32_t least = field == DurationField::Every ? 1 : 0;
-    if (m < least || m > kMostMinutes) {
+    if (m < least || m > kMostLineMinutes) {
         if (why != nullptr) {
             switch (field) {
                 case DurationField::PeriodElapsed:

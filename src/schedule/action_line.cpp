@@ -8,8 +8,6 @@
 
 namespace {
 
-// The schedule never acts at ten days or more (864,000 seconds).
-constexpr int32_t kMostMinutes = 14'399;
 // The widest due second a list line can carry, "-2147483648": room kept for it.
 constexpr size_t kWidestDue = 11;
 
@@ -132,7 +130,7 @@ bool BuildActionLine(const ActionLine& line, std::string* text, std::string* why
     if (line.timing == EveryMinutes && line.minutes < 1) return refuse("くり返す間隔は 1 分からですぜ。");
     if (line.timing == TimeOfDay && (line.minutes < 0 || line.minutes > 1439))
         return refuse("時刻は 0:00 から 23:59 まで (0 から 1439 分) ですぜ。");
-    if (line.timing != TimeOfDay && (line.minutes < 0 || line.minutes > kMostMinutes))
+    if (line.timing != TimeOfDay && (line.minutes < 0 || line.minutes > kMostLineMinutes))
         return refuse("分は 0 から 14399 (10 日足らず) までですぜ。");
     if (HasBreak(line.days) || HasBreak(line.param)) return refuse("タブや改行は書けませんぜ。");
     if (line.days.size() > kDaySpecMost) return refuse(DaysTooLong().c_str());

@@ -16,7 +16,7 @@ namespace {
 std::mutex g_scheduleLock;  // serialises ScheduleList and NextActionDue
 
 constexpr int32_t kDaySeconds = 86'400;
-constexpr int32_t kNever = 864'000;  // ten days: no due second reaches it
+constexpr int32_t kNever = kNeverSeconds;
 
 int32_t Clamp(int64_t value) {
     if (value > INT32_MAX) return INT32_MAX;

@@ -26,6 +26,10 @@ bool RestrictionTimingActs(int32_t timing);
 // counts as 1. From a whole day on it is in force at every hour.
 int32_t WindowMinutesOf(const char* param);
 constexpr int32_t kWholeDayMinutes = 1440;
+// The schedule never acts at ten days or later: no due second reaches it.
+constexpr int32_t kNeverSeconds = 864'000;
+// So the longest duration a line can hold and still act.
+constexpr int32_t kMostLineMinutes = kNeverSeconds / 60 - 1;
 
 enum ActionKind : int32_t {
     Message = 0,
