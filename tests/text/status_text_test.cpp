@@ -77,6 +77,54 @@ TEST(StatusText, EveryLayoutValueAndSizeGivesTheBytesOfTheFormats) {
     }
 }
 
+// Second after second in one buffer, as the tick makes it: across minutes,
+// hours and days, from counters below zero to above, with the buffer changed
+// in between, another buffer or layout used, and the size changed: each text
+// is the one the formats give.
+TEST(StatusText, TheTextOfEachSecondInTheSameBufferIsTheTextOfTheFormats) {
+    struct Run {
+        int32_t e, t;       // the counters at the first second
+        int32_t period;
+        size_t cap;
+    };
+    const Run runs[] = {{3500, 7100, 2, 128}, {-130, -70, 1, 128}, {0, 86390, 99, 128},
+                        {359990, 359990, 100, 128}, {50, 50, 3, 60}, {INT_MAX - 100, INT_MAX - 100, 7, 128}};
+    for (int layout = 0; layout <= 9; ++layout) {
+        for (const Run& r : runs) {
+            char got[600];
+            std::memset(got, 'q', sizeof got);
+            char want[600];
+            // 23:58:00 on the last day of a month, so that the clock passes midnight too.
+            int64_t clock = 23 * 3600 + 58 * 60;
+            for (int second = 0; second < 200; ++second, ++clock) {
+                const int32_t e = static_cast<int32_t>(static_cast<uint32_t>(r.e) + static_cast<uint32_t>(second));
+                const int32_t t = static_cast<int32_t>(static_cast<uint32_t>(r.t) + static_cast<uint32_t>(second));
+                const int day = clock < 86400 ? 31 : 1;
+                const int64_t daytime = clock % 86400;
+                const SYSTEMTIME now = At(2024, clock < 86400 ? 5 : 6, day, clock < 86400 ? 5 : 6,
+                                          static_cast<int>(daytime / 3600), static_cast<int>(daytime / 60 % 60),
+                                          static_cast<int>(daytime % 60));
+                // Now and then something else happens to the buffer, or on this thread, between two seconds.
+                if (second == 37) got[5] ^= 1;
+                if (second == 61) got[1] = '\0';
+                if (second == 90) {
+                    char other[128];
+                    FormatStatusText(layout, r.period, e, t, now, other, sizeof other);
+                }
+                if (second == 120) FormatStatusText((layout + 1) % 8, r.period, e, t, now, got, r.cap);
+                const int32_t period = second < 150 ? r.period : r.period + 1;
+                const size_t cap = second < 170 ? r.cap : 21;
+                std::memcpy(want, got, sizeof want);
+                ByTheFormats(layout, period, e, t, now, want, cap);
+                FormatStatusText(layout, period, e, t, now, got, cap);
+                ASSERT_EQ(std::memcmp(got, want, sizeof got), 0)
+                    << "layout " << layout << " e " << e << " t " << t << " second " << second << ": got \""
+                    << std::string(got, strnlen(got, cap)) << "\"";
+            }
+        }
+    }
+}
+
 // A layout without text leaves the buffer as it was; no size writes past the buffer.
 TEST(StatusText, NothingIsWrittenOutsideTheBufferOrForALayoutWithoutText) {
     char text[8] = "keep";
