@@ -10,9 +10,9 @@ using namespace std::chrono;
 
 namespace hostdesk {
 
-int64_t g_wallMs = 0;          // local wall clock, milliseconds from 1970-01-01
-int64_t g_tickMs = 3'600'000;  // GetTickCount
-int64_t g_lastInputMs = 3'600'000;
+std::atomic<int64_t> g_wallMs{0};          // local wall clock, milliseconds from 1970-01-01
+std::atomic<int64_t> g_tickMs{3'600'000};  // GetTickCount
+std::atomic<int64_t> g_lastInputMs{3'600'000};
 std::vector<Timer> g_timers;
 
 SYSTEMTIME ToSystemTime(int64_t ms) {
@@ -68,7 +68,6 @@ void HostSetClock(int year, int month, int day, int hour, int minute, int second
 }
 
 SYSTEMTIME HostClock() {
-    std::lock_guard g(g_lock);
     return ToSystemTime(g_wallMs);
 }
 
@@ -105,7 +104,6 @@ bool HostTimerRunning(WindowHandle window, uintptr_t id) {
 void OsGetLocalTime(SYSTEMTIME* out) { *out = HostClock(); }
 
 uint32_t OsGetTickCount() {
-    std::lock_guard g(g_lock);
     return static_cast<uint32_t>(g_tickMs);
 }
 
@@ -119,7 +117,7 @@ void HostSetTickCount(int64_t milliseconds) {
 
 void HostInput() {
     std::lock_guard g(g_lock);
-    g_lastInputMs = g_tickMs;
+    g_lastInputMs = g_tickMs.load();
 }
 
 int64_t HostIdleSeconds() {
@@ -128,7 +126,6 @@ int64_t HostIdleSeconds() {
 }
 
 bool OsGetLastInputTick(uint32_t* tick) {
-    std::lock_guard g(g_lock);
     *tick = static_cast<uint32_t>(g_lastInputMs);
     return true;
 }

@@ -1,6 +1,7 @@
 // Shared records of the simulated desktop: what its clock, process, window and effect files all see.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -70,9 +71,11 @@ extern std::condition_variable g_turnCv;
 enum class Turn { Driver, Program };
 extern Turn g_turn;
 
-extern int64_t g_wallMs;  // local wall clock, milliseconds from 1970-01-01
-extern int64_t g_tickMs;  // GetTickCount
-extern int64_t g_lastInputMs;  // the tick count of the last keyboard or mouse input
+// The clock's readings: changed under g_lock, read without it, as the program
+// asks for the time and the tick count several times a second.
+extern std::atomic<int64_t> g_wallMs;       // local wall clock, milliseconds from 1970-01-01
+extern std::atomic<int64_t> g_tickMs;       // GetTickCount
+extern std::atomic<int64_t> g_lastInputMs;  // the tick count of the last keyboard or mouse input
 extern std::map<int, Window> g_windows;
 extern std::vector<int> g_topOrder;
 extern int g_nextId;

@@ -140,7 +140,7 @@ void HostResetDesktop() {
     g_deniedProcesses.clear();
     g_foregroundProcess = 0;
     g_processNameLookups = 0;
-    g_lastInputMs = g_tickMs;  // the user has just logged on
+    g_lastInputMs = g_tickMs.load();  // the user has just logged on
     g_exitCode = 0;
 }
 

@@ -311,9 +311,15 @@ WindowHandle OsGetDlgItem(WindowHandle window, int id) {
 }
 
 bool OsSetDlgItemText(WindowHandle window, int id, const char* text) {
-    WindowHandle item = OsGetDlgItem(window, id);
+    // The control found and its text set under one hold of the lock: the status text is set every second.
     std::lock_guard g(g_lock);
-    Window* w = FindWindowRecord(item);
+    Window* w = nullptr;
+    for (auto& [wid, child] : g_windows) {
+        if (child.parent == IdOf(window) && child.controlId == id) {
+            w = &child;
+            break;
+        }
+    }
     if (!w) return false;
     w->text = text ? text : "";
     // An edit control takes no more than its limit (older Windows cut there), and a new text shows its top.
