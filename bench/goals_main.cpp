@@ -92,11 +92,22 @@ void PrintGoals() {
     TimeRow("new-day start with its report, a year of statistics", "BM_NewDayStart/real_time", 2e-3);
     TimeRow("change-of-month start", "BM_MonthChangeStart/real_time", 3e-3);
     TimeRow("checkpoint, a year's settings", "BM_TickWithCheckpoint", 250e-6);
+    // Beside it, what the disk itself takes for the same replace: no checkpoint can be faster.
+    if (const Figure* floor = Find("BM_CheckpointFloorOnDisk")) {
+        const std::string goal = floor->seconds > 250e-6 ? "above the checkpoint's goal of 250 us" : "(the disk's own)";
+        std::printf("| the disk's floor for it: the same bytes to a temporary file and renamed, plain POSIX calls | %s | "
+                    "%s | floor |\n",
+                    Time(floor->seconds).c_str(), goal.c_str());
+    }
     TimeRow("checkpoint at 1 MB of settings", "BM_TickWithCheckpointOfSettings/1048576", 5e-3);
     GrowthRow("checkpoint, 100 KB -> 1 MB of settings", "BM_TickWithCheckpointOfSettings/102400",
               "BM_TickWithCheckpointOfSettings/1048576", "settings_bytes", 10.24);
-    TimeRow("a year replayed in the simulator, 3 periods a day", "BM_YearReplayedInTheSimulator/iterations:1/real_time",
-            10);
+    if (const Figure* year = Find("BM_YearReplayedInTheSimulator/iterations:1/real_time")) {
+        // With the CPU time of all its threads beside it, which a busy machine moves less.
+        const auto cpu = year->counters.find("cpu_seconds");
+        const std::string now = Time(year->seconds) + (cpu != year->counters.end() ? ", CPU " + Time(cpu->second) : "");
+        Row("a year replayed in the simulator, 3 periods a day", now, "<= " + Time(10), year->seconds <= 10);
+    }
     GrowthRow("the viewer with the chart, 10 -> 50 MB of log", "BM_LoadViewerFileWithTheChart/10",
               "BM_LoadViewerFileWithTheChart/50", "log_bytes", 5);
 }

@@ -1,8 +1,13 @@
 // Cost of one tick of a running period: without a checkpoint (no file, no heap) and with one (the settings file rewritten); time per program on and off.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "alloc_count.h"
@@ -129,6 +134,36 @@ void BM_TickWithCheckpoint(benchmark::State& state) {
     Checkpoints(state, 'K', 0);
 }
 BENCHMARK(BM_TickWithCheckpoint);
+
+// The disk's own floor for that checkpoint: the bytes it leaves written to a
+// temporary file and renamed over a file beside it, in the same folder, with
+// plain POSIX calls and nothing else (no lock, no read, no flush: the host's
+// flush does not force the data to the disk either).
+void BM_CheckpointFloorOnDisk(benchmark::State& state) {
+    Prepare(false, 'K');
+    std::ifstream in("vellumar.ini", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string target = "floor.ini", temporary = "floor.ini.~1.tmp";
+    std::ofstream(target, std::ios::binary) << bytes;
+    size_t digit = bytes.find_last_of("0123456789");
+    if (digit == std::string::npos) {
+        bytes += '0';
+        digit = bytes.size() - 1;
+    }
+    for (auto _ : state) {
+        bytes[digit] = bytes[digit] == '9' ? '0' : static_cast<char>(bytes[digit] + 1);  // new bytes, as a checkpoint's
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::close(fd) != 0 ||
+            ::rename(temporary.c_str(), target.c_str()) != 0) {
+            state.SkipWithError("the plain write and rename failed");
+            break;
+        }
+    }
+    state.counters["settings_bytes"] = static_cast<double>(bytes.size());
+    std::remove(target.c_str());
+    OsDestroyWindow(AppState.MainWindow);
+}
+BENCHMARK(BM_CheckpointFloorOnDisk);
 
 // The same with the settings file grown by other sections to the argument's size.
 void BM_TickWithCheckpointOfSettings(benchmark::State& state) {

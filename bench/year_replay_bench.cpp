@@ -10,6 +10,7 @@
 #include <streambuf>
 #include <string>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "sim/sim.h"
@@ -36,6 +37,15 @@ std::string YearScript() {
     return script;
 }
 
+// User and system time of the whole process, every thread: less moved by a
+// busy machine than the time on the clock.
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Swallows what the simulator prints.
 struct NullBuffer : std::streambuf {
     int overflow(int c) override { return c; }
@@ -50,15 +60,22 @@ void BM_YearReplayedInTheSimulator(benchmark::State& state) {
     const fs::path dir = fs::temp_directory_path() / ("vellumar-bench-year-" + std::to_string(::getpid()));
     NullBuffer nothing;
     std::ostream out(&nothing);
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::ofstream(dir / "vellumar.ini", std::ios::binary) << settings;
         std::istringstream lines(script);
+        const double before = ProcessCpuSeconds();
         state.ResumeTiming();
         if (RunSimScriptInMemory(lines, dir.string(), out, out) != 0) state.SkipWithError("the script did not run to its end");
+        state.PauseTiming();
+        cpu += ProcessCpuSeconds() - before;
+        state.ResumeTiming();
     }
+    // The program runs on a thread of its own: the table's CPU column counts the benchmark's thread only.
+    state.counters["cpu_seconds"] = cpu / static_cast<double>(state.iterations());
     std::error_code ignored;
     state.counters["log_bytes"] = static_cast<double>(fs::file_size(dir / "log.txt", ignored));
     state.counters["settings_bytes"] = static_cast<double>(fs::file_size(dir / "vellumar.ini", ignored));

@@ -2,6 +2,7 @@
 #include "settings/profile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -35,9 +36,9 @@ std::string_view CutAtNul(std::string_view text) {
 }
 
 // The first CR or LF at or after pos, or the content's size. Eight bytes are
-// tested at once (a word holds a zero byte exactly when (w - 1s) & ~w & 80s is
-// not zero), so a line costs a step per eight bytes; the word that holds the
-// end is then read byte by byte, the same on either byte order.
+// tested at once: (w - 1s) & ~w & 80s flags a zero byte of w, and its lowest
+// flag is always a true one (a false flag needs a borrow from a zero byte
+// below it), so on a little-endian machine it tells the first such byte.
 size_t LineEndFrom(std::string_view content, size_t pos) {
     constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
     const char* data = content.data();
@@ -47,8 +48,9 @@ size_t LineEndFrom(std::string_view content, size_t pos) {
         const uint64_t cr = word ^ (kOnes * '\r'), lf = word ^ (kOnes * '\n');
         const uint64_t flagged = ((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs);
         if (flagged != 0) {
-            // The flags in the order of the bytes in memory.
-            for (size_t i = 0; i < 8; ++i)
+            if constexpr (std::endian::native == std::endian::little)
+                return pos + static_cast<size_t>(std::countr_zero(flagged)) / 8;
+            for (size_t i = 0;; ++i)
                 if (data[pos + i] == '\r' || data[pos + i] == '\n') return pos + i;
         }
         pos += 8;

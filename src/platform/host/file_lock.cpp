@@ -26,10 +26,12 @@ struct FileLock {
     int fd;           // -1: a lock of a file served from memory, held within the process only
     std::string key;  // the real file it locks
     bool taken;
+    std::string mapped;  // the path it was opened by
 };
 
 std::mutex locksLock;
 std::set<std::string> takenByProgram;        // keys the program holds now
+std::multiset<std::string> takenPaths;       // and the paths they were opened by
 std::map<std::string, int> heldElsewhere;    // keys a test holds as another program would
 std::atomic<bool> shortWaits{false};
 
@@ -118,10 +120,10 @@ FileLockHandle OsOpenFileLock(const char* path) {
     const std::string mapped = HostMapPath(path);
     if (mapped.empty()) return nullptr;
     const std::string key = HostLockKeyOf(mapped);
-    if (hostmem::Covers(mapped)) return reinterpret_cast<FileLockHandle>(new FileLock{-1, key, false});
+    if (hostmem::Covers(mapped)) return reinterpret_cast<FileLockHandle>(new FileLock{-1, key, false, mapped});
     const int fd = OpenLockFile(key);
     if (fd < 0) return nullptr;
-    return reinterpret_cast<FileLockHandle>(new FileLock{fd, key, false});
+    return reinterpret_cast<FileLockHandle>(new FileLock{fd, key, false, mapped});
 }
 
 bool OsTakeFileLock(FileLockHandle handle, uint32_t timeoutMilliseconds) {
@@ -136,6 +138,7 @@ bool OsTakeFileLock(FileLockHandle handle, uint32_t timeoutMilliseconds) {
         memoryHolders[lock->key] = lock;
         lock->taken = true;
         takenByProgram.insert(lock->key);
+        takenPaths.insert(lock->mapped);
         return true;
     }
     const uint64_t until = MonotonicMilliseconds() + wait;
@@ -149,6 +152,7 @@ bool OsTakeFileLock(FileLockHandle handle, uint32_t timeoutMilliseconds) {
     lock->taken = true;
     std::lock_guard<std::mutex> hold(locksLock);
     takenByProgram.insert(lock->key);
+    takenPaths.insert(lock->mapped);
     return true;
 }
 
@@ -158,6 +162,7 @@ void OsReleaseFileLock(FileLockHandle handle) {
     {
         std::lock_guard<std::mutex> hold(locksLock);
         takenByProgram.erase(lock->key);
+        takenPaths.erase(takenPaths.find(lock->mapped));
         if (lock->fd < 0) memoryHolders.erase(lock->key);
     }
     lock->taken = false;
@@ -225,6 +230,11 @@ void HostReleaseEveryFileLock() {
 }
 
 bool HostProgramHoldsLockOf(const std::string& mapped) {
+    {
+        // The path a held lock was opened by: no look at the folder needed.
+        std::lock_guard<std::mutex> hold(locksLock);
+        if (takenPaths.count(mapped) != 0) return true;
+    }
     const std::string key = HostLockKeyOf(mapped);
     std::lock_guard<std::mutex> hold(locksLock);
     return takenByProgram.count(key) != 0;

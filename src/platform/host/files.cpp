@@ -79,6 +79,7 @@ struct OpenFile {
     ino_t inode;
     std::string mapped;
     bool held;  // opened by "another program" through HostHoldFile
+    bool regular;
 };
 
 struct OpenFault {
@@ -293,7 +294,7 @@ uintptr_t OpenLocked(const std::string& mapped, uint32_t access, uint32_t share,
         return 0;
     }
     const uintptr_t handle = nextHandle++;
-    openFiles[handle] = OpenFile{fd, access, share, info.st_dev, info.st_ino, mapped, held};
+    openFiles[handle] = OpenFile{fd, access, share, info.st_dev, info.st_ino, mapped, held, S_ISREG(info.st_mode)};
     return handle;
 }
 
@@ -446,13 +447,19 @@ bool OsReadFile(FileHandle file, void* buffer, size_t size, size_t* done) {
     if (open == nullptr || !(open->access & kFileRead)) return false;
     if (fate == CallFate::Fails) return false;
     if (readCountdown > 0 && --readCountdown == 0) return false;
+    // Linux moves at most this much in one call, whatever is asked.
+    constexpr size_t kOneCallMost = 0x7ffff000;
     size_t total = 0;
     while (total < size) {
-        const ssize_t got = SysRead(open->fd, static_cast<char*>(buffer) + total, size - total);
+        const size_t asked = size - total;
+        const ssize_t got = SysRead(open->fd, static_cast<char*>(buffer) + total, asked);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
         if (got == 0) break;
         total += static_cast<size_t>(got);
+        // A file gives less than asked only at its end, as ReadFile reads it:
+        // no call more just to hear that nothing follows.
+        if (open->regular && static_cast<size_t>(got) < asked && asked <= kOneCallMost) break;
     }
     if (done != nullptr) *done = total;
     return true;
