@@ -4,9 +4,11 @@
 # usage: scripts/repro-check.sh [WIN32_BUILD_DIR DIST_OUT_DIR]
 # Each clone is configured with the win32 preset, builds vellumar.exe, setting.exe and the help
 # page, and makes its download with scripts/dist.sh; the two programs and the zip must be the same
-# bytes in both. Given the working tree's own build and download, and when no tracked file
-# differs from the commit, those must be the same bytes too. The two builds run at once, sharing
-# JOBS (all cores unless set). Prints the time it took.
+# bytes in both. The two builds run at once, sharing JOBS (all cores unless set), so a tool that
+# stamps the wall clock may stamp both alike: each build is given another SOURCE_DATE_EPOCH (a
+# tool that honours it must not leave it in the programs), and the working tree's own build and
+# download, made at another time, must be the same bytes too when given and when no tracked file
+# differs from the commit. Prints the time it took.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,17 +26,19 @@ trap 'rm -rf "$tmp"' EXIT
 short=$tmp/a
 long=$tmp/a-second-checkout-in-a-longer-folder
 
-# build_clone DIR: clone, build and make the download at DIR; what the tools say goes to DIR.log.
+# build_clone DIR EPOCH: clone, build (at SOURCE_DATE_EPOCH=EPOCH) and make the download at DIR;
+# what the tools say goes to DIR.log.
 build_clone() {
   {
-    git clone -q "$ROOT" "$1" && git -C "$1" checkout -q --detach "$commit" &&
-      cd "$1" && cmake --preset win32 && cmake --build --preset win32 -j"$each" --target vellumar setting help_page &&
+    git clone -q "$ROOT" "$1" && git -C "$1" checkout -q --detach "$commit" && cd "$1" &&
+      SOURCE_DATE_EPOCH=$2 cmake --preset win32 &&
+      SOURCE_DATE_EPOCH=$2 cmake --build --preset win32 -j"$each" --target vellumar setting help_page &&
       VELLUMAR_DIST_REPRO=0 scripts/dist.sh "$1/build/win32" "$1/dist" "$1/build/dist"
   } >"$1.log" 2>&1
 }
 
-build_clone "$short" & short_pid=$!
-build_clone "$long" & long_pid=$!
+build_clone "$short" 1000000000 & short_pid=$!
+build_clone "$long" 1500000000 & long_pid=$!
 failed=
 wait "$short_pid" || failed="$failed $short"
 wait "$long_pid" || failed="$failed $long"
