@@ -7,8 +7,8 @@
 # bytes in both. The two builds run at once, sharing JOBS (all cores unless set), so a tool that
 # stamps the wall clock may stamp both alike: each build is given another SOURCE_DATE_EPOCH (a
 # tool that honours it must not leave it in the programs), and the working tree's own build and
-# download, made at another time, must be the same bytes too when given and when no tracked file
-# differs from the commit. Prints the time it took.
+# download, made at another time, must be the same bytes too when given and when the working tree
+# is the commit (no file changed or added). Prints the time it took.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -55,12 +55,12 @@ for f in "${shipped[@]}" "$zip"; do
 done
 [ -z "$differ" ] || die "two clean builds of $commit differ in:$differ"
 
-if [ -n "$OWN_BUILD" ] && [ -z "$(git -C "$ROOT" status --porcelain --untracked-files=no)" ]; then
+if [ -n "$OWN_BUILD" ] && [ -z "$(git -C "$ROOT" status --porcelain)" ]; then
   differ=
   for f in vellumar.exe setting.exe; do
     cmp -s "$short/build/dist/vellumar/$f" "$OWN_BUILD/$f" || differ="$differ $f"
   done
   cmp -s "$short/build/dist/$zip" "$OWN_OUT/$zip" || differ="$differ $zip"
-  [ -z "$differ" ] || die "$OWN_BUILD (at $commit, no tracked file changed) differs from a clean build in:$differ"
+  [ -z "$differ" ] || die "$OWN_BUILD (at $commit, nothing changed) differs from a clean build in:$differ"
 fi
 echo "repro: two clean builds of ${commit:0:12} give the same bytes ($((SECONDS - started)) s)"
