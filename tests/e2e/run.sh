@@ -8,7 +8,8 @@
 #   E2E_KEEP_PREFIX=1   reuse <build>/e2e/prefix from an earlier run instead of booting a fresh one
 #   E2E_TIMEOUT=N       seconds to wait for a window or message box to appear (default 30)
 #   E2E_JOBS=N          cases run N at a time, each worker on its own Xvfb display and its own copy
-#                       of the booted prefix (default: half the processors, 2 to 8; 1 runs in order)
+#                       of the booted prefix (default: two thirds of the processors, 2 to 10; 1 runs
+#                       in order)
 # Output: PASS/FAIL per case; <build>/e2e/shots/<case>.png; <build>/e2e/logs/<case>.log.
 set -uo pipefail
 
@@ -116,9 +117,10 @@ main() {
     [ $failed -eq 0 ]
     return
   fi
-  jobs=${E2E_JOBS:-$(($(nproc 2>/dev/null || echo 2) / 2))}
+  # Most of a case is waiting for the program, so workers can outnumber half the processors.
+  jobs=${E2E_JOBS:-$(($(nproc 2>/dev/null || echo 2) * 2 / 3))}
   [ "$jobs" -lt 2 ] && [ -z "${E2E_JOBS:-}" ] && jobs=2
-  [ "$jobs" -gt 8 ] && [ -z "${E2E_JOBS:-}" ] && jobs=8
+  [ "$jobs" -gt 10 ] && [ -z "${E2E_JOBS:-}" ] && jobs=10
   [ "$jobs" -gt ${#CASES[@]} ] && jobs=${#CASES[@]}
   if [ "$jobs" -gt 1 ]; then
     say "e2e: ${#CASES[@]} cases on $jobs workers"

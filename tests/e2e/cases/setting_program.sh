@@ -219,6 +219,7 @@ case_setting_held() {
   rm -f "$held"
   (probe hold "Z:$DIR/vellumar.ini" 20 >"$held") &
   PIDS+=("$!")
+  disown "$!" 2>/dev/null  # no job notice from bash when the case kills it
   poll 20 "hold of vellumar.ini by the probe" grep -q '^held' "$held" || return 1
   start_setting
   expect_msgbox "$CAPTION" '設定ファイルが読めませんぜ、ダンナ。ほかのプログラムが開いてねぇか確かめて、開き直してくだせぇ。このままでは保存しやせん。' "$SETTING_PID" || return 1

@@ -55,6 +55,7 @@ case_held_settings() {
   rm -f "$held"
   (probe hold "Z:$DIR/vellumar.ini" 25 >"$held") &
   PIDS+=("$!")
+  disown "$!" 2>/dev/null  # no job notice from bash when the case kills it
   poll 20 "hold of vellumar.ini by the probe" grep -q '^held' "$held" || return 1
   refused_start "$TEXT_UNREADABLE"
 }
