@@ -134,6 +134,7 @@ normalise() {
 # ---- case helpers --------------------------------------------------------------------------------
 
 CASE=
+CASE_T0=0
 DIR=
 LOG=
 LAST_PID=
@@ -183,16 +184,22 @@ wait_text() {
 text_is() { [ "$(field 4 "$(probe text "$1" "$2")")" = "$3" ]; }
 
 # wait_painted LEFT,TOP,RIGHT,BOTTOM SECONDS: that part of the screen stays the same over two
-# looks 0.3 s apart, that is the windows there have painted what they had to.
+# looks 0.3 s apart, that is the windows there have painted what they had to. A blinking caret
+# (a few pixels) does not count as painting.
 wait_painted() {
-  local l t r b geometry last='' now deadline=$((SECONDS + $2))
+  local l t r b geometry deadline=$((SECONDS + $2)) ae
+  local last=$E2E/logs/$CASE.look-a.ppm now=$E2E/logs/$CASE.look-b.ppm
   IFS=, read -r l t r b <<<"$1"
   geometry="$((r - l))x$((b - t))+$l+$t"
+  rm -f "$last"
   while :; do
-    now=$(timeout 15 import -display "$DISPLAY" -window root -crop "$geometry" rgb:- 2>>"$LOG" | md5sum)
-    [ -n "$last" ] && [ "$now" = "$last" ] && return 0
-    [ $SECONDS -ge "$deadline" ] && { fail "the screen at $1 did not settle within $2 s"; return 1; }
-    last=$now
+    timeout 15 import -display "$DISPLAY" -window root -crop "$geometry" +repage "$now" 2>>"$LOG"
+    if [ -f "$last" ]; then
+      ae=$(compare -metric AE "$last" "$now" null: 2>&1); note "look at $1: $ae pixels changed"
+      [[ ${ae%% *} =~ ^[0-9]+$ ]] && [ "${ae%% *}" -le 40 ] && { rm -f "$last" "$now"; return 0; }
+    fi
+    [ $SECONDS -ge "$deadline" ] && { rm -f "$last" "$now"; fail "the screen at $1 did not settle within $2 s"; return 1; }
+    mv -f "$now" "$last"
     sleep 0.3
   done
 }
@@ -367,12 +374,11 @@ expect_ini_number() {
 
 # clock_read: one reading of the local clock, so that what a case writes and expects comes from the
 # same instant: CLOCK_STAMP (seconds from 2005-01-01 00:00:00 local wall-clock time, the program's
-# time stamps), CLOCK_YEAR, CLOCK_MONTH (no leading zero), CLOCK_DAY (YYYY-MM-DD) and CLOCK_YM
-# (YYYYMM). A case that has to know whether the date moved under it reads the clock again after.
+# time stamps), CLOCK_YEAR, CLOCK_MONTH (no leading zero) and CLOCK_YM (YYYYMM). A case that has to know whether the date moved under it reads the clock again after.
 clock_read() {
   local epoch off sign h m
   epoch=$(date +%s)
-  read -r CLOCK_YEAR CLOCK_MONTH CLOCK_DAY off < <(date -d "@$epoch" '+%Y %-m %F %z')
+  read -r CLOCK_YEAR CLOCK_MONTH off < <(date -d "@$epoch" '+%Y %-m %z')
   sign=${off:0:1}; h=$((10#${off:1:2})); m=$((10#${off:3:2}))
   off=$((h * 3600 + m * 60))
   [ "$sign" = - ] && off=$((-off))
@@ -565,6 +571,7 @@ cancel_and_expect_file() {
 run_case() {
   local name=$1 t0 rc
   t0=$SECONDS
+  CASE_T0=$t0
   CASE=$name
   DIR=$E2E/cases/$name
   LOG=$E2E/logs/$name.log

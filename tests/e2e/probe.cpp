@@ -773,12 +773,28 @@ int CmdSetText(const std::wstring& target, const std::wstring& idText, const std
     return 0;
 }
 
+DWORD WINAPI SendClick(void* button) {
+    DWORD_PTR r = 0;
+    SendMessageTimeoutW(static_cast<HWND>(button), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &r);
+    return 0;
+}
+
+// The click returns once the button's window has handled it, or as soon as a modal window that the
+// click opened has disabled the button's top-level window (the handler then returns only when that
+// window closes), and after 5 s at the latest.
 int CmdClick(const std::wstring& target, const std::wstring& idText) {
     long long id = 0;
     HWND c = ControlOf(target, idText, &id);
     if (!c) return 1;
-    DWORD_PTR r = 0;
-    SendMessageTimeoutW(c, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &r);
+    HWND top = GetAncestor(c, GA_ROOT);
+    HANDLE sender = CreateThread(nullptr, 0, SendClick, c, 0, nullptr);
+    if (sender) {
+        for (int waited = 0; waited < 5000; waited += 20) {
+            if (WaitForSingleObject(sender, 20) == WAIT_OBJECT_0) break;
+            if (top && !IsWindowEnabled(top)) break;
+        }
+        CloseHandle(sender);
+    }
     g_out += "clicked\t" + HandleText(c) + "\t" + IntText(id) + "\n";
     return 0;
 }

@@ -91,7 +91,10 @@ RUN_LOG=$E2E/logs/run.log
 : >"$RUN_LOG"
 
 say() { printf '%s\n' "$*"; printf '%s\n' "$*" >>"$RUN_LOG"; }
-note() { printf '%s\n' "$*" >>"${LOG:-$RUN_LOG}"; }
+# note TEXT: a line of the case's log, after the seconds since the case began (where its time goes).
+note() {
+  if [ -n "${LOG:-}" ]; then printf '%3d s  %s\n' $((SECONDS - CASE_T0)) "$*" >>"$LOG"; else printf '%s\n' "$*" >>"$RUN_LOG"; fi
+}
 
 XVFB_PID=
 PIDS=()           # every program started by the current case

@@ -18,10 +18,11 @@ apps_wait_gone() {
   done
 }
 
-# apps_seconds NAME: the seconds app.txt gives NAME ("h:mm:ss  NAME"), empty when it has no line.
+# apps_seconds NAME: the seconds app.txt gives NAME ("h:mm:ss  NAME"), empty when it has no line;
+# summed over the day blocks, as a case that runs past midnight gets two.
 apps_seconds() {
   iconv -f CP932 -t UTF-8 "$DIR/app.txt" | tr -d '\r' |
-    awk -v name="$1" '$2 == name { split($1, t, ":"); print t[1] * 3600 + t[2] * 60 + t[3] }'
+    awk -v name="$1" '$2 == name { split($1, t, ":"); s += t[1] * 3600 + t[2] * 60 + t[3]; n++ } END { if (n) print s }'
 }
 
 # App=1: appa.exe holds the foreground for 8 s, then appb.exe for 5 s; after the exit app.txt has
