@@ -535,6 +535,19 @@ pane_text() { normalise "$(field 4 "$(probe text "$VIEWER" "$1")")"; }
 SETTING_TITLE='Vellumar の設定'
 LINE_TITLE='スケジュールの行'
 
+# wait_setting PID: the settings window is up and shown, as it is once its pages are built; its
+# record in WINDOW. Gives up early when the process PID has ended.
+wait_setting() {
+  wait_window "$SETTING_TITLE" "$TIMEOUT" "$1" || return 1
+  poll "$TIMEOUT" "settings window shown" window_shown "$(field 2 "$WINDOW")"
+}
+
+# window_shown HWND: the window is visible; its fresh record in WINDOW.
+window_shown() {
+  local out
+  out=$(probe wait "$1" 0 | grep -m1 '^window	') && [ "$(field 5 "$out")" = 1 ] && WINDOW=$out
+}
+
 # start_setting: this case's setting.exe, started from a folder that is not the program folder.
 start_setting() {
   cp "$SETTING_EXE" "$DIR/setting.exe"
@@ -562,7 +575,7 @@ show_tab() { probe tab "$SETTING_TITLE" 14 "$1" >>"$LOG" || { fail "could not ch
 # cancel_and_expect_file MD5: the settings window is closed with キャンセル, and vellumar.ini still
 # has that checksum.
 cancel_and_expect_file() {
-  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  wait_setting "$SETTING_PID" || return 1
   probe press "$SETTING_TITLE" 2 5 >>"$LOG"
   expect_exit "$SETTING_PID" 20 || return 1
   [ "$(md5sum <"$DIR/vellumar.ini")" = "$1" ] || { fail "the file was changed"; return 1; }

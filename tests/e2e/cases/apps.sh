@@ -58,7 +58,7 @@ case_apps_setting() {
   local turn
   for turn in 1 0; do
     start_setting
-    wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+    wait_setting "$SETTING_PID" || return 1
     show_tab 2 || return 1
     probe click "$SETTING_TITLE" 1311 >>"$LOG" || { fail "no App box"; return 1; }
     [ "$turn" = 1 ] && shot_window start "$WINDOW"

@@ -49,7 +49,7 @@ download_theme_back() {
 # <case>-NAME.png; the program is closed with キャンセル.
 download_setting_shot() {
   start_setting
-  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  wait_setting "$SETTING_PID" || return 1
   shot_window "$1" "$WINDOW"
   probe press "$SETTING_TITLE" 2 5 >>"$LOG"
   expect_exit "$SETTING_PID" 20
@@ -99,7 +99,7 @@ case_download_default_ini() {
   local before
   before=$(md5sum <"$DIR/vellumar.ini")
   start_setting
-  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  wait_setting "$SETTING_PID" || return 1
   [ "$(field 4 "$(probe text "$SETTING_TITLE" 1103)")" = 230 ] || { fail "the width field does not show 230"; return 1; }
   show_tab 3 || return 1
   local entries

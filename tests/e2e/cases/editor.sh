@@ -31,7 +31,7 @@ case_editor_input() {
   write_ini '[SETTING]' 'Ver=30600' '[ACTION]' "0${TAB}30${TAB}${TAB}0${TAB}お茶${TAB}" \
     "0${TAB}30${TAB}${TAB}0${TAB}同じ秒" "2${TAB}600${TAB}${TAB}0${TAB}十時"
   start_setting
-  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  wait_setting "$SETTING_PID" || return 1
   local main_window=$WINDOW e
   show_tab 3 || return 1
   for e in 0 1 2; do

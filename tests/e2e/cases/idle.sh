@@ -42,7 +42,7 @@ case_idle_setting() {
   local before shown
   before=$(md5sum <"$DIR/vellumar.ini")
   start_setting
-  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  wait_setting "$SETTING_PID" || return 1
   local main_window=$WINDOW
   show_tab 2 || return 1
   shown=$(field 4 "$(probe text "$SETTING_TITLE" 1310)")

@@ -45,7 +45,7 @@ case_setting_gate_opens() {
   shot_window gate-wrong "$WINDOW"
   [ -z "$(field 4 "$(probe text "$GATE_TITLE" 1801)")" ] || { fail "the wrong entry stays in the field"; return 1; }
   gate_entry 'vellumar-pass' || return 1
-  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  wait_setting "$SETTING_PID" || return 1
   local main_window=$WINDOW
   probe gone "$GATE_TITLE" 5 >/dev/null || { fail "the gate is still open"; return 1; }
   show_tab 4 || return 1
@@ -72,7 +72,7 @@ case_setting_gate_opens() {
   [ -z "$(ini_get SETTING Pass)" ] || { fail "the password was not removed"; return 1; }
   # With no password the pages open at once, as before.
   start_setting
-  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  wait_setting "$SETTING_PID" || return 1
   if probe wait "$GATE_TITLE" 1 >/dev/null; then fail "a gate without a password"; return 1; fi
   before=$(md5sum <"$DIR/vellumar.ini")
   cancel_and_expect_file "$before"
@@ -103,7 +103,7 @@ case_setting_gate_closes() {
   start_setting
   wait_window "$GATE_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
   gate_entry '古い合言葉' || return 1
-  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  wait_setting "$SETTING_PID" || return 1
   shot_window clear-form "$WINDOW"
   probe press "$SETTING_TITLE" 2 5 >>"$LOG"
   expect_exit "$SETTING_PID" 20 || return 1
@@ -113,7 +113,7 @@ case_setting_gate_closes() {
 case_setting_first_pass() {
   write_ini '[SETTING]' 'Ver=30600'
   start_setting
-  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  wait_setting "$SETTING_PID" || return 1
   local main_window=$WINDOW
   show_tab 4 || return 1
   probe settext "$SETTING_TITLE" 1604 'first-pass' >>"$LOG"
@@ -127,7 +127,7 @@ case_setting_first_pass() {
   start_setting
   wait_window "$GATE_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
   gate_entry 'first-pass' || return 1
-  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  wait_setting "$SETTING_PID" || return 1
   probe press "$SETTING_TITLE" 2 5 >>"$LOG"
   expect_exit "$SETTING_PID" 20 || return 1
 }

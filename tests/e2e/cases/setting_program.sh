@@ -26,7 +26,7 @@ case_setting_pages() {
   average_before=$(section_of AVERAGE | md5sum)
   rm -f "$(startup_shortcut)"
   start_setting
-  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  wait_setting "$SETTING_PID" || return 1
   local main_window=$WINDOW
   # 表示: the width, and the layout whose sample the page shows
   probe settext "$SETTING_TITLE" 1103 200 >>"$LOG" || { fail "no width field"; return 1; }
@@ -126,7 +126,7 @@ case_setting_pages() {
   wait_window "$SETTING_TITLE - パスワード" "$TIMEOUT" "$SETTING_PID" || return 1
   probe settext "$SETTING_TITLE - パスワード" 1801 'ひらけゴマ' >>"$LOG"
   probe post "$SETTING_TITLE - パスワード" 0x0111 1 0 >>"$LOG"
-  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  wait_setting "$SETTING_PID" || return 1
   show_tab 2 || return 1
   probe click "$SETTING_TITLE" 1309 >>"$LOG"
   press_ok "$SETTING_TITLE" || return 1
@@ -138,7 +138,7 @@ case_setting_pages() {
 case_setting_password_release() {
   restricted_ini
   start_setting
-  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  wait_setting "$SETTING_PID" || return 1
   show_tab 4 || return 1
   probe settext "$SETTING_TITLE" 1604 'release-me' >>"$LOG"
   probe settext "$SETTING_TITLE" 1605 'release-me' >>"$LOG"
@@ -162,7 +162,7 @@ case_setting_from_menu() {
   start_program -s
   wait_window NORMAL0 "$TIMEOUT" "$LAST_PID" || return 1
   probe post NORMAL0 0x0111 1012 0 >/dev/null || { fail "no status window"; return 1; }
-  wait_window "$SETTING_TITLE" "$TIMEOUT" "$LAST_PID" || return 1
+  wait_setting "$LAST_PID" || return 1
   local note_text
   note_text=$(field 4 "$(probe text "$SETTING_TITLE" 13)")
   [[ $note_text == 'Vellumar が動いています。'* ]] || { fail "the page does not say the program runs: $note_text"; return 1; }
@@ -189,7 +189,7 @@ case_setting_refusals() {
   local before
   before=$(md5sum <"$DIR/vellumar.ini")
   start_setting
-  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  wait_setting "$SETTING_PID" || return 1
   probe settext "$SETTING_TITLE" 1105 'まんなか' >>"$LOG"
   probe post "$SETTING_TITLE" 0x0111 12 0 >>"$LOG"   # 適用
   expect_msgbox "$CAPTION" '横の位置「まんなか」: wX は位置の言葉か数ですぜ。' "$SETTING_PID" || return 1
@@ -238,7 +238,7 @@ case_setting_while_running() {
   wait_ini AVERAGE BuLog 10 || return 1
   first_end=$(expect_ini_number AVERAGE EndFt) || return 1
   start_setting
-  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  wait_setting "$SETTING_PID" || return 1
   # Saves one after another until the program's minute checkpoint has landed among them, and
   # three saves more after it.
   local after=-1

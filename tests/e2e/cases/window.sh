@@ -175,7 +175,7 @@ case_window_setting_dpi() {
 window_setting_pages() {
   write_ini '[SETTING]' 'Ver=30600' 'wDsp=5' 'wW=230' 'wH=92' 'wX=5000'
   start_setting
-  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  wait_setting "$SETTING_PID" || return 1
   local page main=$WINDOW
   for page in 0 1 2 3 4 5; do
     show_tab "$page" || return 1
@@ -206,7 +206,7 @@ window_setting_pages() {
 case_window_setting_place_warning() {
   write_ini '[SETTING]' 'Ver=30600' 'wDsp=3' 'wX=5000' 'wY=100'
   start_setting
-  wait_window "$SETTING_TITLE" "$TIMEOUT" "$SETTING_PID" || return 1
+  wait_setting "$SETTING_PID" || return 1
   press_ok "$SETTING_TITLE" || return 1
   expect_msgbox "$CAPTION" '横 5000・縦 100 の位置は、いまの画面のどれにも入ってませんぜ。\r\nVellumar は起動のとき、一番近い画面の中に出しやす (設定の値はそのまま残しやす)。' "$SETTING_PID" || return 1
   press_ok "$CAPTION" || return 1
