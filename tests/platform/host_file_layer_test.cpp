@@ -94,6 +94,11 @@ Transcript RunFileCalls() {
     t.Add("seek back", OsSeekTo(tmp, 10));
     t.Add("truncate", OsSetEndOfFile(tmp));
     t.Add("overwrite", Put(tmp, "x"));
+    // A write across the end, and one past it that leaves zeros between.
+    t.Add("seek into", OsSeekTo(tmp, 5));
+    t.Add("across the end", Put(tmp, "k=2\r\nmore"));
+    t.Add("seek past", OsSeekTo(tmp, 20));
+    t.Add("past the end", Put(tmp, "z\r\n"));
     t.Add("flush", OsFlushFile(tmp));
     OsCloseFile(tmp);
     t.Add("tmp", ReadAll("V:\\s.ini.~1.tmp"));

@@ -8,6 +8,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <map>
@@ -221,8 +222,9 @@ ssize_t Write(int fd, const void* data, size_t size) {
     }
     std::string& bytes = d->node->bytes;
     const size_t at = static_cast<size_t>(d->at);
-    if (bytes.size() < at + size) bytes.resize(at + size, '\0');  // a write past the end leaves zeros between, as POSIX does
-    bytes.replace(at, size, static_cast<const char*>(data), size);
+    if (bytes.size() < at) bytes.resize(at, '\0');  // a write past the end leaves zeros between, as POSIX does
+    // The bytes it covers are replaced, the rest added: no zeros written first only to be written over.
+    bytes.replace(at, std::min(size, bytes.size() - at), static_cast<const char*>(data), size);
     d->at += static_cast<off_t>(size);
     if (size > 0) changed.insert(d->node.get());
     return static_cast<ssize_t>(size);
