@@ -129,6 +129,33 @@ TEST(ProfileEdits, RandomRunsMatchOneEditAfterAnother) {
     }
 }
 
+// Longer runs on sections that end in runs of twins, blanks and comments:
+// more of the last lines removed than the pass keeps, keys added after them.
+TEST(ProfileEdits, LongRunsAtTheEndOfLongSectionsMatchOneEditAfterAnother) {
+    std::string longSection = "[SETTING]\r\nVer=1\r\n[AVERAGE]\r\n";
+    for (int i = 0; i < 30; ++i) longSection += "k" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    longSection += "New=1\r\nEndFt=2\r\nnew=3\r\n; note\r\nNEW=4\r\n\r\nBuLog=5\r\nNew=6\r\n\r\n\r\n[ACTION]\r\nx\r\n";
+    const std::string files[] = {longSection, longSection.substr(0, longSection.find("\r\n\r\n\r\n[ACTION]")),
+                                 Files()[Files().size() - 2], Files()[Files().size() - 1]};
+    const char* keys[] = {"New", "NEW", "EndFt", "BuLog", "k3", "Next"};
+    uint32_t seed = 777;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int round = 0; round < 600; ++round) {
+        std::vector<ProfileEdit> edits;
+        const uint32_t n = 1 + next(16);
+        for (uint32_t i = 0; i < n; ++i)
+            edits.push_back(ProfileEdit{"AVERAGE", keys[next(6)], i % 2 == 0 ? "v" : "", next(3) != 0});
+        const std::string& file = files[static_cast<size_t>(round) % std::size(files)];
+        const std::string want = OneByOne(file, edits);
+        const std::string got = ProfileApplyEdits(file, edits);
+        ASSERT_EQ(got, want) << "round " << round << ":\n" << Shown(file) << "\ngot:\n" << Shown(got) << "\nwanted:\n"
+                             << Shown(want);
+    }
+}
+
 // What a checkpoint does to the shipped layout, written out: the two values
 // in their lines, the owed-work keys gone, every other byte where it was.
 TEST(ProfileEdits, ACheckpointChangesItsLinesAndNothingElse) {
