@@ -405,27 +405,42 @@ std::string EditsOneByOne(std::string_view content, const std::vector<ProfileEdi
     return result;
 }
 
+// Each section the edits name, read once by `read(header, first edit, &section)`
+// in the order the edits first name them; target[i] is edit i's section, or
+// SIZE_MAX for a removal from a section that is not there. False when the edits
+// add a section or one cannot be read: then they go one at a time.
+template <typename Section, typename Read>
+bool ReadEditedSections(std::string_view content, const std::vector<ProfileEdit>& edits, const Read& read,
+                        std::vector<Section>* sections, std::vector<size_t>* target) {
+    sections->reserve(edits.size());
+    target->assign(edits.size(), SIZE_MAX);
+    for (size_t i = 0; i < edits.size(); ++i) {
+        const ProfileEdit& e = edits[i];
+        for (size_t k = 0; k < sections->size() && (*target)[i] == SIZE_MAX; ++k)
+            if (ProfileNamesEqual((*sections)[k].name, e.section)) (*target)[i] = k;
+        if ((*target)[i] != SIZE_MAX) continue;
+        ProfileLine header;
+        if (!FindSection(content, e.section, &header)) {
+            if (!e.remove) return false;
+            continue;  // nothing to remove from a section that is not there
+        }
+        Section section;
+        section.name = e.section;
+        if (!read(header, i, &section)) return false;
+        (*target)[i] = sections->size();
+        sections->push_back(std::move(section));
+    }
+    return true;
+}
+
 // Every line of each section the edits touch as a record of its own.
 std::string EditsLineByLine(std::string_view content, std::string_view newLine, const std::vector<ProfileEdit>& edits) {
     std::vector<EditedSection> sections;
-    sections.reserve(edits.size());
-    std::vector<size_t> target(edits.size(), SIZE_MAX);
-    for (size_t i = 0; i < edits.size(); ++i) {
-        const ProfileEdit& e = edits[i];
-        for (size_t k = 0; k < sections.size() && target[i] == SIZE_MAX; ++k)
-            if (ProfileNamesEqual(sections[k].name, e.section)) target[i] = k;
-        if (target[i] != SIZE_MAX) continue;
-        ProfileLine header;
-        if (!FindSection(content, e.section, &header)) {
-            if (!e.remove) return EditsOneByOne(content, edits);
-            continue;  // nothing to remove from a section that is not there
-        }
-        EditedSection section;
-        section.name = e.section;
-        if (!ReadSection(content, header, &section)) return EditsOneByOne(content, edits);
-        target[i] = sections.size();
-        sections.push_back(std::move(section));
-    }
+    std::vector<size_t> target;
+    const auto read = [content](const ProfileLine& header, size_t, EditedSection* section) {
+        return ReadSection(content, header, section);
+    };
+    if (!ReadEditedSections(content, edits, read, &sections, &target)) return EditsOneByOne(content, edits);
     for (size_t i = 0; i < edits.size(); ++i)
         if (target[i] != SIZE_MAX) EditSection(newLine, edits[i], &sections[target[i]]);
     std::sort(sections.begin(), sections.end(),
@@ -583,28 +598,15 @@ std::string ProfileApplyEdits(std::string_view content, const std::vector<Profil
     // file whose new lines would end in a lone CR.
     if (newLine == "\r" || !std::all_of(edits.begin(), edits.end(), PlainEdit)) return EditsOneByOne(content, edits);
     std::vector<KeptSection> sections;
-    sections.reserve(edits.size());
-    std::vector<size_t> target(edits.size(), SIZE_MAX);
-    for (size_t i = 0; i < edits.size(); ++i) {
-        const ProfileEdit& e = edits[i];
-        for (size_t k = 0; k < sections.size() && target[i] == SIZE_MAX; ++k)
-            if (ProfileNamesEqual(sections[k].name, e.section)) target[i] = k;
-        if (target[i] != SIZE_MAX) continue;
-        ProfileLine header;
-        if (!FindSection(content, e.section, &header)) {
-            if (!e.remove) return EditsOneByOne(content, edits);
-            continue;  // nothing to remove from a section that is not there
-        }
+    std::vector<size_t> target;
+    const auto keep = [content, &edits](const ProfileLine& header, size_t first, KeptSection* section) {
         // Every key the edits name in this section, for the one pass over its lines.
         std::vector<std::string_view> keys;
-        for (size_t j = i; j < edits.size(); ++j)
-            if (ProfileNamesEqual(edits[j].section, e.section)) keys.push_back(edits[j].key);
-        KeptSection section;
-        section.name = e.section;
-        if (!KeepSectionLines(content, header, keys, &section)) return EditsOneByOne(content, edits);
-        target[i] = sections.size();
-        sections.push_back(std::move(section));
-    }
+        for (size_t j = first; j < edits.size(); ++j)
+            if (ProfileNamesEqual(edits[j].section, section->name)) keys.push_back(edits[j].key);
+        return KeepSectionLines(content, header, keys, section);
+    };
+    if (!ReadEditedSections(content, edits, keep, &sections, &target)) return EditsOneByOne(content, edits);
     for (size_t i = 0; i < edits.size(); ++i)
         if (target[i] != SIZE_MAX && !EditKeptLines(content, newLine, edits[i], &sections[target[i]]))
             return EditsLineByLine(content, newLine, edits);
