@@ -22,13 +22,11 @@ std::string_view SeparatorOf(int layout) {
 // printf cuts them.
 struct StatusWriter {
     char* at;
-    char* end;         // the place of the terminator when the text is cut
-    bool cut = false;  // a byte did not fit
+    char* end;  // the place of the terminator when the text is cut
 
     // What fits of a text that does not fit whole.
     void Cut(const char* text) {
         while (at < end) *at++ = *text++;
-        cut = true;
     }
     // A word of the layout: its length is known when the code is built, so
     // the copy is a move or two.
@@ -46,7 +44,6 @@ struct StatusWriter {
     }
     void Put(char c) {
         if (at < end) *at++ = c;
-        else cut = true;
     }
     // %2d (zeros false) or %02d (zeros true), for any value.
     void Number(int value, bool zeros) {
@@ -71,14 +68,11 @@ struct StatusWriter {
     }
 };
 
-// Where the seconds stand in a text: the offsets of their two digits, or npos.
-struct SecondsPlaces {
-    size_t period = std::string_view::npos, total = std::string_view::npos, clock = std::string_view::npos;
-};
+}  // namespace
 
-// The whole text of a layout that shows one; false when it was cut.
-bool MakeStatusText(int layout, int32_t period, int32_t e, int32_t t, const SYSTEMTIME& now, char* text, size_t cap,
-                    SecondsPlaces* places) {
+void FormatStatusText(int layout, int32_t period, int32_t e, int32_t t, const SYSTEMTIME& now, char* text, size_t cap) {
+    // Layouts past 7 show no text: the buffer keeps what it holds.
+    if (cap == 0 || layout < 0 || layout > 7) return;
     const bool longCounters = layout == 0 || layout == 1 || layout == 4 || layout == 5;
     const std::string_view sep = SeparatorOf(layout);
     StatusWriter w{text, text + cap - 1};
@@ -93,7 +87,6 @@ bool MakeStatusText(int layout, int32_t period, int32_t e, int32_t t, const SYST
         w.Put("時間");
         w.Number(e / 60 % 60, true);
         w.Put("分");
-        places->period = static_cast<size_t>(w.at - text);
         w.Number(e % 60, true);
         w.Put("秒");
         w.Put(sep);
@@ -102,7 +95,6 @@ bool MakeStatusText(int layout, int32_t period, int32_t e, int32_t t, const SYST
         w.Put("時間");
         w.Number(t / 60 % 60, true);
         w.Put("分");
-        places->total = static_cast<size_t>(w.at - text);
         w.Number(t % 60, true);
         w.Put("秒");
     } else {
@@ -138,7 +130,6 @@ bool MakeStatusText(int layout, int32_t period, int32_t e, int32_t t, const SYST
             w.Put("時");
             w.Number(now.wMinute, true);
             w.Put("分");
-            places->clock = static_cast<size_t>(w.at - text);
             w.Number(now.wSecond, true);
             w.Put("秒");
         } else {
@@ -153,74 +144,7 @@ bool MakeStatusText(int layout, int32_t period, int32_t e, int32_t t, const SYST
         }
     }
     *w.at = '\0';
-    return !w.cut;
 }
-
-// The text made last on this thread. The next second's text differs from it
-// in the seconds' digits at most, so once the buffer is seen to hold it still,
-// those alone are written again.
-struct MadeText {
-    bool known = false;
-    const char* buffer = nullptr;
-    size_t cap = 0;
-    int layout = 0;
-    int32_t period = 0, periodMinutes = 0, totalMinutes = 0;
-    SYSTEMTIME clock{};  // its seconds aside
-    size_t length = 0;
-    SecondsPlaces places;
-    char text[160];
-};
-thread_local MadeText made;
-
-bool SameBut(const SYSTEMTIME& a, const SYSTEMTIME& b) {
-    return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDayOfWeek == b.wDayOfWeek && a.wDay == b.wDay &&
-           a.wHour == b.wHour && a.wMinute == b.wMinute;
-}
-
-// "%02d" of a value from 0 to 99.
-void TwoDigits(char* at, int value) {
-    at[0] = static_cast<char>('0' + value / 10);
-    at[1] = static_cast<char>('0' + value % 10);
-}
-
-}  // namespace
-
-void FormatStatusText(int layout, int32_t period, int32_t e, int32_t t, const SYSTEMTIME& now, char* text, size_t cap) {
-    // Layouts past 7 show no text: the buffer keeps what it holds.
-    if (cap == 0 || layout < 0 || layout > 7) return;
-    MadeText& m = made;
-    // Counters that are not negative give their seconds two digits, as does a clock's second below 100.
-    const bool twoDigitSeconds = e >= 0 && t >= 0 && now.wSecond < 100;
-    if (m.known && twoDigitSeconds && m.buffer == text && m.cap == cap && m.layout == layout && m.period == period &&
-        m.periodMinutes == e / 60 && m.totalMinutes == t / 60 && SameBut(m.clock, now) &&
-        std::memcmp(text, m.text, m.length + 1) == 0) {
-        const auto put = [&m, text](size_t at, int value) {
-            if (at == std::string_view::npos) return;
-            TwoDigits(text + at, value);
-            TwoDigits(m.text + at, value);
-        };
-        put(m.places.period, e % 60);
-        put(m.places.total, t % 60);
-        put(m.places.clock, now.wSecond);
-        return;
-    }
-    SecondsPlaces places;
-    const bool whole = MakeStatusText(layout, period, e, t, now, text, cap, &places);
-    const size_t length = std::strlen(text);
-    m.known = whole && twoDigitSeconds && length < sizeof m.text;
-    if (!m.known) return;
-    m.buffer = text;
-    m.cap = cap;
-    m.layout = layout;
-    m.period = period;
-    m.periodMinutes = e / 60;
-    m.totalMinutes = t / 60;
-    m.clock = now;
-    m.length = length;
-    m.places = places;
-    std::memcpy(m.text, text, length + 1);
-}
-
 
 StatusExtent StatusTextExtent(int layout, int32_t charWidth, int32_t lineHeight) {
     if (layout < 0 || layout >= 8) return {0, 0};

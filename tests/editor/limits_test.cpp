@@ -5,10 +5,35 @@
 
 #include <string>
 
+#include "editor/pages.h"
 #include "settings/settings.h"
 #include "settings/settings_fixture.h"
 
 namespace {
+
+// The page's three fields, read and taken back through its table as the dialog does.
+struct LimitsFields {
+    bool passEnd = false;
+    int end = 0;       // the entry of the REnd list; -1: none chosen
+    std::string warn;  // RWarn as the field holds it
+};
+
+LimitsFields LoadLimitsFields(const SettingsForm& form) {
+    const PageEntries shown = ShownEntries(form, LimitsTable());
+    LimitsFields f;
+    if (const FieldEntry* e = EntryOf(shown, LimitsTable(), field::PassEnd)) f.passEnd = e->on;
+    if (const FieldEntry* e = EntryOf(shown, LimitsTable(), field::End)) f.end = e->index;
+    if (const FieldEntry* e = EntryOf(shown, LimitsTable(), field::Warn)) f.warn = e->text;
+    return f;
+}
+
+bool StoreLimitsFields(SettingsForm* form, const LimitsFields& fields, std::string* why) {
+    PageEntries entries = ShownEntries(*form, LimitsTable());
+    if (FieldEntry* e = EntryOf(&entries, LimitsTable(), field::PassEnd)) e->on = fields.passEnd;
+    if (FieldEntry* e = EntryOf(&entries, LimitsTable(), field::End)) e->index = fields.end;
+    if (FieldEntry* e = EntryOf(&entries, LimitsTable(), field::Warn)) e->text = fields.warn;
+    return TakeEntries(form, LimitsTable(), entries, why);
+}
 
 using Limits = SettingsFolderTest;
 
