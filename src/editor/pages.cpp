@@ -1,6 +1,8 @@
 // The pages' tables and the one load and store that every page's controls go through.
 #include "editor/pages.h"
 
+#include <utility>
+
 #include "editor/limits.h"
 #include "editor/words.h"
 #include "settings/catalogue.h"
@@ -194,16 +196,14 @@ std::vector<std::string> ChoiceNames(const PageField& field) {
     return names;
 }
 
-FieldEntry* EntryOf(PageEntries* entries, const PageTable& table, int id) {
-    for (size_t i = 0; i < table.fields.size() && i < entries->size(); ++i)
-        if (table.fields[i].id == id) return &(*entries)[i];
-    return nullptr;
-}
-
 const FieldEntry* EntryOf(const PageEntries& entries, const PageTable& table, int id) {
     for (size_t i = 0; i < table.fields.size() && i < entries.size(); ++i)
         if (table.fields[i].id == id) return &entries[i];
     return nullptr;
+}
+
+FieldEntry* EntryOf(PageEntries* entries, const PageTable& table, int id) {
+    return const_cast<FieldEntry*>(EntryOf(std::as_const(*entries), table, id));
 }
 
 FieldEntry ShownEntry(const SettingsForm& form, const PageField& f) {

@@ -105,28 +105,40 @@ TEST(ProfileEdits, OnePassLeavesTheBytesOfOneEditAfterAnother) {
     }
 }
 
+// Rounds of random edits, round r on files[r % size], each compared with the
+// same edits applied one after another. edit(next, i) makes edit i of a round;
+// next(n) draws a number below n.
+template <typename MakeEdit>
+void ExpectRandomRoundsMatchOneByOne(const std::vector<std::string>& files, int rounds, uint32_t seed,
+                                     uint32_t mostEdits, MakeEdit edit) {
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<ProfileEdit> edits;
+        const uint32_t n = 1 + next(mostEdits);
+        for (uint32_t i = 0; i < n; ++i) edits.push_back(edit(next, i));
+        const std::string& file = files[static_cast<size_t>(round) % files.size()];
+        const std::string want = OneByOne(file, edits);
+        const std::string got = ProfileApplyEdits(file, edits);
+        ASSERT_EQ(got, want) << "round " << round << ":\n" << Shown(file) << "\ngot:\n" << Shown(got) << "\nwanted:\n"
+                             << Shown(want);
+    }
+}
+
 // Long random runs of sets and removals over a few names, case changed at
 // random, on every file: the orders one would not think to write down.
 TEST(ProfileEdits, RandomRunsMatchOneEditAfterAnother) {
     const char* sections[] = {"AVERAGE", "average", "SETTING", "ACTION", "X"};
     const char* keys[] = {"EndFt", "ENDFT", "BuLog", "OwLog", "New", "Ver", "\x81["};
     const char* values[] = {"1", "", "A 9:00:00", "x=y"};
-    uint32_t seed = 12345;
-    auto next = [&seed](uint32_t n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % n;
-    };
-    for (int round = 0; round < 400; ++round) {
-        std::vector<ProfileEdit> edits;
-        const uint32_t n = 1 + next(8);
-        for (uint32_t i = 0; i < n; ++i)
-            edits.push_back(ProfileEdit{sections[next(5)], keys[next(7)], values[next(4)], next(3) == 0});
-        const std::string& file = Files()[static_cast<size_t>(round) % Files().size()];
-        const std::string want = OneByOne(file, edits);
-        const std::string got = ProfileApplyEdits(file, edits);
-        ASSERT_EQ(got, want) << "round " << round << ":\n" << Shown(file) << "\ngot:\n" << Shown(got) << "\nwanted:\n"
-                             << Shown(want);
-    }
+    ExpectRandomRoundsMatchOneByOne(Files(), 400, 12345, 8, [&](auto& next, uint32_t) {
+        const char* section = sections[next(5)];
+        const char* key = keys[next(7)];
+        const char* value = values[next(4)];
+        return ProfileEdit{section, key, value, next(3) == 0};
+    });
 }
 
 // Longer runs on sections that end in runs of twins, blanks and comments:
@@ -135,25 +147,13 @@ TEST(ProfileEdits, LongRunsAtTheEndOfLongSectionsMatchOneEditAfterAnother) {
     std::string longSection = "[SETTING]\r\nVer=1\r\n[AVERAGE]\r\n";
     for (int i = 0; i < 30; ++i) longSection += "k" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
     longSection += "New=1\r\nEndFt=2\r\nnew=3\r\n; note\r\nNEW=4\r\n\r\nBuLog=5\r\nNew=6\r\n\r\n\r\n[ACTION]\r\nx\r\n";
-    const std::string files[] = {longSection, longSection.substr(0, longSection.find("\r\n\r\n\r\n[ACTION]")),
-                                 Files()[Files().size() - 2], Files()[Files().size() - 1]};
+    const std::vector<std::string> files = {longSection, longSection.substr(0, longSection.find("\r\n\r\n\r\n[ACTION]")),
+                                            Files()[Files().size() - 2], Files()[Files().size() - 1]};
     const char* keys[] = {"New", "NEW", "EndFt", "BuLog", "k3", "Next"};
-    uint32_t seed = 777;
-    auto next = [&seed](uint32_t n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % n;
-    };
-    for (int round = 0; round < 600; ++round) {
-        std::vector<ProfileEdit> edits;
-        const uint32_t n = 1 + next(16);
-        for (uint32_t i = 0; i < n; ++i)
-            edits.push_back(ProfileEdit{"AVERAGE", keys[next(6)], i % 2 == 0 ? "v" : "", next(3) != 0});
-        const std::string& file = files[static_cast<size_t>(round) % std::size(files)];
-        const std::string want = OneByOne(file, edits);
-        const std::string got = ProfileApplyEdits(file, edits);
-        ASSERT_EQ(got, want) << "round " << round << ":\n" << Shown(file) << "\ngot:\n" << Shown(got) << "\nwanted:\n"
-                             << Shown(want);
-    }
+    ExpectRandomRoundsMatchOneByOne(files, 600, 777, 16, [&](auto& next, uint32_t i) {
+        const char* key = keys[next(6)];
+        return ProfileEdit{"AVERAGE", key, i % 2 == 0 ? "v" : "", next(3) != 0};
+    });
 }
 
 // What a checkpoint does to the shipped layout, written out: the two values
