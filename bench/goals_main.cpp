@@ -31,7 +31,10 @@ public:
             f.failed = r.error_occurred;
             f.seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
             for (const auto& [name, counter] : r.counters) f.counters[name] = counter.value;
-            figures[r.run_name.str()] = f;
+            // By the benchmark's name and arguments, however often it was repeated.
+            benchmark::BenchmarkName name = r.run_name;
+            name.repetitions.clear();
+            figures[name.str()] = f;
         }
     }
 };

@@ -68,6 +68,7 @@ void Prepare(bool apps = false, char drive = 0, size_t settingsBytes = 0) {
     AppState.PeriodStartKnown = 1;
     AppState.PeriodStartStamp = 610189503;
     AppState.UpgradeNoted = 0;
+    AppState.ClockChanged = 0;
     if (apps) {
         SYSTEMTIME now{};
         OsGetLocalTime(&now);
@@ -116,14 +117,22 @@ BENCHMARK(BM_TickWithoutCheckpointIdleOn);
 void Checkpoints(benchmark::State& state, char drive, size_t settingsBytes) {
     Prepare(false, drive, settingsBytes);
     const uint64_t allocations = AllocationsSoFar(), opens = HostFileOpenCalls();
+    // The wall clock and the tick count move on together, as a running period
+    // sees them: a wall clock that ran ahead of the ticks would be taken for a
+    // clock set by the user, and end the period. A second later each time, so
+    // that every checkpoint really changes the file; from 10:05, the day's end
+    // lies far beyond the iterations of a run.
+    const int64_t startTick = OsGetTickCount();
     int second = 0;
     for (auto _ : state) {
-        // A minute later each time, so that every checkpoint really changes the file.
         ++second;
-        HostSetClock(2024, 5, 3, 10 + second / 3600 % 12, second / 60 % 60, second % 60);
+        HostSetClock(2024, 5, 3, 10 + (5 * 60 + 3 + second) / 3600, (5 * 60 + 3 + second) / 60 % 60,
+                     (3 + second) % 60);
+        HostSetTickCount(startTick + int64_t{second} * 1000);
         AppState.ElapsedSeconds = 59;  // this tick counts the 60th second
         OnTick();
     }
+    if (AppState.ClockChanged) state.SkipWithError("the clock was taken for one set by hand: not a checkpoint's path");
     Finish(state, AllocationsSoFar() - allocations, HostFileOpenCalls() - opens);
     std::error_code ignored;
     state.counters["settings_bytes"] = static_cast<double>(std::filesystem::file_size(
@@ -133,7 +142,8 @@ void Checkpoints(benchmark::State& state, char drive, size_t settingsBytes) {
 void BM_TickWithCheckpoint(benchmark::State& state) {
     Checkpoints(state, 'K', 0);
 }
-BENCHMARK(BM_TickWithCheckpoint);
+// The disk's time moves from one moment to the next: each figure of it the median of five runs.
+BENCHMARK(BM_TickWithCheckpoint)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The disk's own floor for that checkpoint: the bytes it leaves written to a
 // temporary file and renamed over a file beside it, in the same folder, with
@@ -163,14 +173,20 @@ void BM_CheckpointFloorOnDisk(benchmark::State& state) {
     std::remove(target.c_str());
     OsDestroyWindow(AppState.MainWindow);
 }
-BENCHMARK(BM_CheckpointFloorOnDisk);
+BENCHMARK(BM_CheckpointFloorOnDisk)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same with the settings file grown by other sections to the argument's size.
 void BM_TickWithCheckpointOfSettings(benchmark::State& state) {
     const int64_t bytes = state.range(0);
     Checkpoints(state, bytes < (100 << 10) ? 'Q' : bytes < (1 << 20) ? 'U' : 'X', static_cast<size_t>(bytes));
 }
-BENCHMARK(BM_TickWithCheckpointOfSettings)->Arg(10 << 10)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickWithCheckpointOfSettings)
+    ->Arg(10 << 10)
+    ->Arg(100 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
