@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr SecondStamp kPeriodStart = 610193103;  // 2024-05-03 10:05:03
+
 // A settings file as a year of use leaves it: every SETTING key, a few hundred
 // statistics keys in AVERAGE and a short ACTION list. atLeast > 0: sections of
 // other tools stand between SETTING and AVERAGE until the file is that big.
@@ -66,9 +68,9 @@ void Prepare(bool apps = false, char drive = 0, size_t settingsBytes = 0) {
     // As the period's start leaves it: the start's stamp is known, so the end
     // line reads nothing from the file.
     AppState.PeriodStartKnown = 1;
-    AppState.PeriodStartStamp = 610189503;
+    AppState.PeriodStartStamp = kPeriodStart;
+    AppState.PeriodStartTick = OsGetTickCount();  // the period began at this clock's 10:05:03
     AppState.UpgradeNoted = 0;
-    AppState.ClockChanged = 0;
     if (apps) {
         SYSTEMTIME now{};
         OsGetLocalTime(&now);
@@ -132,7 +134,8 @@ void Checkpoints(benchmark::State& state, char drive, size_t settingsBytes) {
         AppState.ElapsedSeconds = 59;  // this tick counts the 60th second
         OnTick();
     }
-    if (AppState.ClockChanged) state.SkipWithError("the clock was taken for one set by hand: not a checkpoint's path");
+    // A clock taken for one set by hand would have begun a period of its own.
+    if (AppState.PeriodStartStamp != kPeriodStart) state.SkipWithError("a period began: not a checkpoint's path");
     Finish(state, AllocationsSoFar() - allocations, HostFileOpenCalls() - opens);
     std::error_code ignored;
     state.counters["settings_bytes"] = static_cast<double>(std::filesystem::file_size(
