@@ -59,8 +59,9 @@ size_t LineEndFrom(std::string_view content, size_t pos) {
     return pos;
 }
 
-// CR LF, LF and a lone CR all end a line.
-bool NextLine(std::string_view content, size_t pos, ProfileLine* line) {
+// CR LF, LF and a lone CR all end a line. Inlined into each walk over a
+// file's lines: the call would cost more than the short line it finds.
+[[gnu::always_inline]] inline bool NextLine(std::string_view content, size_t pos, ProfileLine* line) {
     if (pos >= content.size()) return false;
     const size_t end = LineEndFrom(content, pos);
     if (end == content.size()) {
