@@ -57,26 +57,32 @@ int ArchiveLogMonth(const SYSTEMTIME& now) {
 }
 
 size_t ReadWholeFile(const char* path, std::string& out) {
-    out.clear();
     FileHandle file = OsCreateFile(path, kFileRead, kShareRead, kOpenExisting);
-    if (file == nullptr) return 0;
+    if (file == nullptr) {
+        out.clear();
+        return 0;
+    }
     const int64_t fileSize = OsGetFileSize(file);
     // The size is the low 32 bits of the file's length, as GetFileSize gives it.
     const size_t size = fileSize < 0 ? 0 : static_cast<size_t>(static_cast<uint64_t>(fileSize) & 0xFFFF'FFFFu);
     bool read = fileSize >= 0;
     size_t done = 0;
-    if (read && size > 0) {
-        // No room for a file that big is a file that could not be read. The
-        // room is asked for first without a throw, as the win32 build has no
-        // exceptions to catch.
+    if (read && size > out.capacity()) {
+        // The old room goes before the new is taken: its bytes would only be
+        // copied over, and the new room is then of the file's size, not twice
+        // the old. No room for a file that big is a file that could not be
+        // read; it is asked for first without a throw, as the win32 build has
+        // no exceptions to catch.
+        std::string().swap(out);
         void* room = size < out.max_size() ? std::malloc(size + 1) : nullptr;
-        if (room == nullptr) {
-            read = false;
-        } else {
-            std::free(room);
-            out.resize(size);
-            read = OsReadFile(file, out.data(), size, &done);
-        }
+        if (room == nullptr) read = false;
+        std::free(room);
+    }
+    if (read && size > 0) {
+        // Room kept from an earlier read is written over as it is: only what
+        // the text grows by is cleared first.
+        out.resize(size);
+        read = OsReadFile(file, out.data(), size, &done);
     }
     OsCloseFile(file);
     if (!read) {

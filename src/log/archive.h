@@ -20,5 +20,7 @@ int ArchiveLogMonth(const SYSTEMTIME& now);
 // The whole file in out (a std::string always ends in a zero byte, so the text
 // is terminated). Returns the number of bytes read; 0 with out empty when the
 // file is missing, cannot be opened, is empty or could not be read. Only a read
-// that fails after the file was opened shows "Can't Read".
+// that fails after the file was opened shows "Can't Read". The room out holds
+// already is used again when the file fits in it, so that a caller that reads
+// the same big file over and over keeps one buffer.
 size_t ReadWholeFile(const char* path, std::string& out);

@@ -56,31 +56,32 @@ bool SummaryOfLine(const char* begin, const char* end, int64_t* seconds) {
     return true;
 }
 
-}  // namespace
-
-DayUse DayUseOfLog(const char* text, size_t size) {
-    DayUse use;
+// Calls onLine(begin, end, day of its heading or 0) for each line of a log's
+// text; a line ends at CR, LF, CR LF or a zero byte.
+template <typename OnLine>
+void ForEachLine(const char* text, size_t size, OnLine onLine) {
     const char* p = text;
     const char* const end = text + size;
     while (p < end) {
         const char* lineEnd = p;
         while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n' && *lineEnd != '\0') ++lineEnd;
-        if (int day = DayOfLine(p, lineEnd)) use.lastDay = day;
-        int64_t seconds = 0;
-        if (use.lastDay != 0 && SummaryOfLine(p, lineEnd, &seconds)) {
-            // Two statistics days of one number (a clock set back) add up.
-            int64_t& slot = use.seconds[use.lastDay - 1];
-            slot = std::clamp<int64_t>(slot + seconds, INT32_MIN, INT32_MAX);
-            use.known[use.lastDay - 1] = true;
-        }
+        onLine(p, lineEnd, DayOfLine(p, lineEnd));
         p = lineEnd;
         if (p < end && *p == '\r') ++p;
         if (p < end && (*p == '\n' || *p == '\0')) ++p;
     }
-    return use;
 }
 
-namespace {
+void AddLineToDayUse(const char* begin, const char* end, int lineDay, DayUse* use) {
+    if (lineDay != 0) use->lastDay = lineDay;
+    int64_t seconds = 0;
+    if (use->lastDay != 0 && SummaryOfLine(begin, end, &seconds)) {
+        // Two statistics days of one number (a clock set back) add up.
+        int64_t& slot = use->seconds[use->lastDay - 1];
+        slot = std::clamp<int64_t>(slot + seconds, INT32_MIN, INT32_MAX);
+        use->known[use->lastDay - 1] = true;
+    }
+}
 
 // The end kind of a period's line, after its last " / " that a kind follows: 1 for "異常", 2 for "時計", else 0.
 int CutKindOfLine(const char* begin, const char* end) {
@@ -100,30 +101,43 @@ int CutKindOfLine(const char* begin, const char* end) {
     return found;
 }
 
+// day: the day of the last heading so far, 0 before any.
+void AddLineToCuts(const char* begin, const char* end, int lineDay, int* day, CutPeriods* cuts) {
+    if (lineDay != 0) *day = lineDay;
+    const int kind = CutKindOfLine(begin, end);
+    if (kind == 1) {
+        ++cuts->killed;
+        if (*day != 0) cuts->killedDay[*day - 1] = true;
+    } else if (kind == 2) {
+        ++cuts->clockSet;
+        if (*day != 0) cuts->clockDay[*day - 1] = true;
+    }
+}
+
 }  // namespace
+
+DayUse DayUseOfLog(const char* text, size_t size) {
+    DayUse use;
+    ForEachLine(text, size, [&](const char* b, const char* e, int lineDay) { AddLineToDayUse(b, e, lineDay, &use); });
+    return use;
+}
 
 CutPeriods CutPeriodsOfLog(const char* text, size_t size) {
     CutPeriods cuts;
     int day = 0;
-    const char* p = text;
-    const char* const end = text + size;
-    while (p < end) {
-        const char* lineEnd = p;
-        while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n' && *lineEnd != '\0') ++lineEnd;
-        if (int d = DayOfLine(p, lineEnd)) day = d;
-        const int kind = CutKindOfLine(p, lineEnd);
-        if (kind == 1) {
-            ++cuts.killed;
-            if (day != 0) cuts.killedDay[day - 1] = true;
-        } else if (kind == 2) {
-            ++cuts.clockSet;
-            if (day != 0) cuts.clockDay[day - 1] = true;
-        }
-        p = lineEnd;
-        if (p < end && *p == '\r') ++p;
-        if (p < end && (*p == '\n' || *p == '\0')) ++p;
-    }
+    ForEachLine(text, size, [&](const char* b, const char* e, int lineDay) { AddLineToCuts(b, e, lineDay, &day, &cuts); });
     return cuts;
+}
+
+void ReadChartOfLog(const char* text, size_t size, DayUse* use, CutPeriods* cuts) {
+    *use = DayUse{};
+    *cuts = CutPeriods{};
+    int day = 0;
+    // One walk over the text for both: a log of tens of megabytes is far more than the caches hold.
+    ForEachLine(text, size, [&](const char* b, const char* e, int lineDay) {
+        AddLineToDayUse(b, e, lineDay, use);
+        AddLineToCuts(b, e, lineDay, &day, cuts);
+    });
 }
 
 void AddRunningDay(DayUse* use, int64_t todaySeconds) {

@@ -36,6 +36,8 @@ struct CutPeriods {
     bool clockDay[kChartDays] = {};
 };
 CutPeriods CutPeriodsOfLog(const char* text, size_t size);
+// Both of the above, as they would give them, from one walk over the text.
+void ReadChartOfLog(const char* text, size_t size, DayUse* use, CutPeriods* cuts);
 
 // Shares of the whole in tenths of a percent, summing to exactly 1000 when
 // anything was used (largest remainders); a negative figure counts as 0; all

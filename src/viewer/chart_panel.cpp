@@ -92,8 +92,7 @@ void RefreshChart(const std::string* shown) {
     const std::string path = file.empty() ? file : ViewerReadPath(file);
     if (shown == nullptr && !path.empty()) ReadWholeFile(path.c_str(), read);
     const std::string& log = shown != nullptr ? *shown : read;
-    g_model.days = DayUseOfLog(log.data(), log.size());
-    g_model.cuts = CutPeriodsOfLog(log.data(), log.size());
+    ReadChartOfLog(log.data(), log.size(), &g_model.days, &g_model.cuts);
     // Today's running total and the use buckets are our own PC's: another folder's chart goes without them.
     const bool own = ViewerFolder().empty();
     if (own && std::strcmp(text, "現在") == 0)

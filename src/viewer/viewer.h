@@ -19,6 +19,8 @@ void InitViewer();
 // gives) under "現在", which is selected.
 void FillFileList(WindowHandle window, int listId, const char* pattern);
 void LoadViewerFile(ViewerSide side, bool noFollow);
+// The viewer closed: the room its files were read into goes back.
+void ForgetViewerFiles();
 void LayoutViewer(int32_t width, int32_t height);
 void TrackSplitterCursor();
 void BeginSplitDrag();

@@ -31,6 +31,11 @@ const SideFiles& FilesOf(ViewerSide side) {
 
 void CollectName(const char* name, void* context) { static_cast<std::vector<std::string>*>(context)->push_back(name); }
 
+// The room each side's file is read into, kept while the viewer is open: a
+// month's log of tens of megabytes picked again is read into memory already
+// there, not into fresh pages the system must clear first.
+std::string g_readRoom[2];
+
 }  // namespace
 
 void RemoveAllText(char* text, const char* piece) {
@@ -104,9 +109,10 @@ void LoadViewerFile(ViewerSide side, bool noFollow) {
     char text[kListTextCap];
     OsGetDlgItemText(viewer, f.list, text, sizeof text);
     const std::string file = ViewerFileOf(side, text);
-    std::string content;
+    std::string& content = g_readRoom[side == ReportSide ? 1 : 0];
     const std::string path = file.empty() ? file : ViewerReadPath(file);
-    if (!path.empty()) ReadWholeFile(path.c_str(), content);
+    if (path.empty()) content.clear();
+    else ReadWholeFile(path.c_str(), content);
     // Before the first report (written at the next statistics day's first start) the pane says so; a file there but unreadable is not that.
     if (side == ReportSide && std::strcmp(text, kCurrent) == 0 && ViewerFolder().empty() && !OsFileExists(file.c_str()))
         content = kNoReportText;
@@ -122,4 +128,8 @@ void LoadViewerFile(ViewerSide side, bool noFollow) {
     const intptr_t index = OsSendMessage(OsGetDlgItem(viewer, f.list), CB_GETCURSEL, 0, 0);
     OsSendMessage(OsGetDlgItem(viewer, FilesOf(other).list), CB_SETCURSEL, static_cast<uintptr_t>(index), 0);
     LoadViewerFile(other, true);
+}
+
+void ForgetViewerFiles() {
+    for (std::string& room : g_readRoom) std::string().swap(room);
 }

@@ -148,6 +148,7 @@ intptr_t ViewerWindowProc(WindowHandle window, uint32_t message, uintptr_t wPara
         case WM_DESTROY:
             SaveViewerSettings();
             ForgetViewerFolder();
+            ForgetViewerFiles();
             return 0;
         case WM_COMMAND:
             if ((wParam & 0xFFFF) == IDCANCEL) {

@@ -280,6 +280,41 @@ TEST_F(ArchiveTest, ReadsTheWholeFileByteForByte) {
     EXPECT_TRUE(MessageBoxes().empty());
 }
 
+// The viewer reads one month after another into the same string: each read
+// leaves the file's bytes alone, whatever the string held before.
+TEST_F(ArchiveTest, AStringReadIntoAgainHoldsOnlyTheLastFile) {
+    const std::string big = std::string("3  金\r\n\0 9:00:00 - ", 19) + std::string(70000, 'x');
+    const std::string small = "4  土";
+    std::string bigger = big + "y";
+    bigger[0] = '5';
+    WriteFile("log_2403.txt", big);
+    WriteFile("log_2404.txt", small);
+    WriteFile("log_2405.txt", bigger);
+    WriteFile("log_2406.txt", "");
+    std::string out;
+    struct Step {
+        const char* file;
+        const std::string& bytes;
+    };
+    const std::string none;
+    for (const Step& step : {Step{"log_2403.txt", big}, Step{"log_2404.txt", small}, Step{"log_2403.txt", big},
+                             Step{"log_2405.txt", bigger}, Step{"log_2406.txt", none}, Step{"log_2405.txt", bigger},
+                             Step{"log_2407.txt", none}}) {
+        SCOPED_TRACE(step.file);
+        EXPECT_EQ(ReadWholeFile(step.file, out), step.bytes.size());
+        EXPECT_EQ(out.size(), step.bytes.size());
+        EXPECT_TRUE(out == step.bytes);
+        EXPECT_EQ(out.c_str()[out.size()], '\0');
+    }
+    EXPECT_TRUE(MessageBoxes().empty());
+    // A read that fails after a big one leaves nothing of it.
+    ASSERT_EQ(ReadWholeFile("log_2403.txt", out), big.size());
+    HostFailRead(1);
+    EXPECT_EQ(ReadWholeFile("log_2404.txt", out), 0u);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(MessageBoxes().size(), 1u);
+}
+
 struct NothingCase {
     const char* name;
     const char* content;  // nullptr: no file

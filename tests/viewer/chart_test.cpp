@@ -25,14 +25,30 @@ struct LogCase {
 
 class DayUseTest : public ::testing::TestWithParam<LogCase> {};
 
-TEST_P(DayUseTest, TheSummariesGoToTheirDays) {
-    const LogCase& c = GetParam();
-    DayUse use = DayUseOfLog(c.log.data(), c.log.size());
+std::vector<std::pair<int, int64_t>> KnownDays(const DayUse& use) {
     std::vector<std::pair<int, int64_t>> found;
     for (int d = 0; d < kChartDays; ++d)
         if (use.known[d]) found.push_back({d + 1, use.seconds[d]});
         else EXPECT_EQ(use.seconds[d], 0) << "day " << d + 1;
-    EXPECT_EQ(found, c.days);
+    return found;
+}
+
+// The chart's day use and cut periods of a log filled in by one earlier read, as the panel's model is.
+void ReadChartOverAnother(const std::string& log, DayUse* use, CutPeriods* cuts) {
+    const std::string other = "1  月\r\n 9:00:00 - 10:00:00   1:00:00  a  自動 / 異常\r\n1  /  1:00:00\r\n"
+                              "31 火\r\n 9:00:00 - 10:00:00   1:00:00  a  自動 / 時計\r\n1  /  2:00:00\r\n";
+    ReadChartOfLog(other.data(), other.size(), use, cuts);
+    ReadChartOfLog(log.data(), log.size(), use, cuts);
+}
+
+TEST_P(DayUseTest, TheSummariesGoToTheirDays) {
+    const LogCase& c = GetParam();
+    EXPECT_EQ(KnownDays(DayUseOfLog(c.log.data(), c.log.size())), c.days);
+    DayUse use;
+    CutPeriods cuts;
+    ReadChartOverAnother(c.log, &use, &cuts);
+    EXPECT_EQ(KnownDays(use), c.days) << "in one walk with the cuts";
+    EXPECT_EQ(use.lastDay, DayUseOfLog(c.log.data(), c.log.size()).lastDay);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,16 +164,24 @@ class CutPeriodsTest : public ::testing::TestWithParam<CutCase> {};
 
 TEST_P(CutPeriodsTest, AreCountedForTheirDays) {
     const CutCase& c = GetParam();
-    const CutPeriods cuts = CutPeriodsOfLog(c.log.data(), c.log.size());
-    EXPECT_EQ(cuts.killed, c.killed);
-    EXPECT_EQ(cuts.clockSet, c.clockSet);
-    std::vector<int> killedDays, clockDays;
-    for (int d = 0; d < kChartDays; ++d) {
-        if (cuts.killedDay[d]) killedDays.push_back(d + 1);
-        if (cuts.clockDay[d]) clockDays.push_back(d + 1);
-    }
-    EXPECT_EQ(killedDays, c.killedDays);
-    EXPECT_EQ(clockDays, c.clockDays);
+    auto expect = [&](const CutPeriods& cuts, const char* how) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ(cuts.killed, c.killed);
+        EXPECT_EQ(cuts.clockSet, c.clockSet);
+        std::vector<int> killedDays, clockDays;
+        for (int d = 0; d < kChartDays; ++d) {
+            if (cuts.killedDay[d]) killedDays.push_back(d + 1);
+            if (cuts.clockDay[d]) clockDays.push_back(d + 1);
+        }
+        EXPECT_EQ(killedDays, c.killedDays);
+        EXPECT_EQ(clockDays, c.clockDays);
+    };
+    expect(CutPeriodsOfLog(c.log.data(), c.log.size()), "alone");
+    DayUse use;
+    CutPeriods cuts;
+    ReadChartOverAnother(c.log, &use, &cuts);
+    expect(cuts, "in one walk with the day use");
+    EXPECT_EQ(KnownDays(use), KnownDays(DayUseOfLog(c.log.data(), c.log.size())));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,9 +8,11 @@
 #include "support/readable_text.h"
 #include "platform/host/desktop.h"
 #include "platform/host/desktop_view.h"
+#include "platform/host/host_files.h"
 #include "platform/winconst.h"
 #include "sim/viewer_commands.h"
 #include "support/desktop_fixture.h"
+#include "viewer/chart.h"
 #include "viewer/popup.h"
 #include "viewer/viewer.h"
 
@@ -177,6 +179,53 @@ TEST_F(ViewerTest, AMegabyteLogIsShownWhole) {
     ASSERT_TRUE(ViewerSelect(false, 1));
     EXPECT_EQ(Pane(kLogPaneId).size(), log.size());
     EXPECT_EQ(Pane(kLogPaneId), log);
+}
+
+// One month picked after another with the chart on: the pane and the chart hold
+// the month picked and nothing of the one before, a shorter after a longer too.
+TEST_F(ViewerTest, EachPickShowsItsMonthAloneInThePaneAndTheChart) {
+    std::string april = "3  水\r\n";
+    for (int i = 0; i < 5000; ++i) april += " 9:00:00 - 10:00:00   1:00:00  利用者  自動 / 異常\r\n";
+    april += "5000 / 5000:00:00";
+    const std::string march = "5  火\r\n 9:00:00 -  9:30:00   0:30:00  利用者  手動 / 手動\r\n1  /  0:30:00";
+    WriteFile("log_2404.txt", april);
+    WriteFile("log_2403.txt", march);
+    WriteFile("log_2402.txt", march);
+    Start({"[SETTING]", "Ver=30600", "[AVERAGE]", "Graph=1"});
+    Open();
+    auto knownDays = [] {
+        std::vector<std::pair<int, int64_t>> known;
+        const DayUse& days = ShownChartModel().days;
+        for (int d = 0; d < kChartDays; ++d)
+            if (days.known[d]) known.push_back({d + 1, days.seconds[d]});
+        return known;
+    };
+    using Days = std::vector<std::pair<int, int64_t>>;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(ViewerSelect(false, 1));
+        EXPECT_TRUE(Pane(kLogPaneId) == april) << Pane(kLogPaneId).size();
+        EXPECT_EQ(knownDays(), (Days{{3, 5000 * 3600}}));
+        EXPECT_EQ(ShownChartModel().cuts.killed, 5000);
+        ASSERT_TRUE(ViewerSelect(false, 2));
+        EXPECT_EQ(Pane(kLogPaneId), march);
+        EXPECT_EQ(knownDays(), (Days{{5, 1800}}));
+        EXPECT_EQ(ShownChartModel().cuts.killed, 0);
+        EXPECT_FALSE(ShownChartModel().cuts.killedDay[2]);
+    }
+    // After the long month, one that another program holds: nothing of either shows.
+    ASSERT_TRUE(ViewerSelect(false, 1));
+    ASSERT_TRUE(HostHoldFile("V:\\log_2402.txt", kShareNone));
+    ASSERT_TRUE(ViewerSelect(false, 3));
+    EXPECT_EQ(Pane(kLogPaneId), "");
+    EXPECT_EQ(knownDays(), Days{});
+    EXPECT_EQ(ShownChartModel().cuts.killed, 0);
+    HostReleaseFile("V:\\log_2402.txt");
+    // Closed and opened again, the viewer reads the month anew.
+    ViewerClose();
+    Open();
+    ASSERT_TRUE(ViewerSelect(false, 1));
+    EXPECT_TRUE(Pane(kLogPaneId) == april);
 }
 
 struct SplitCase {
