@@ -15,6 +15,7 @@ namespace {
 
 constexpr size_t kLineCap = 264;
 constexpr size_t kArchiveNameCap = 40;
+constexpr size_t kReadPiece = size_t{1} << 20;
 
 }  // namespace
 
@@ -82,7 +83,15 @@ size_t ReadWholeFile(const char* path, std::string& out) {
         // Room kept from an earlier read is written over as it is: only what
         // the text grows by is cleared first.
         out.resize(size);
-        read = OsReadFile(file, out.data(), size, &done);
+        // Read a megabyte at a time: one call for tens of megabytes takes
+        // far longer per byte than the same bytes asked for in pieces.
+        while (read && done < size) {
+            const size_t asked = size - done < kReadPiece ? size - done : kReadPiece;
+            size_t got = 0;
+            read = OsReadFile(file, out.data() + done, asked, &got);
+            done += got;
+            if (got < asked) break;  // the file ends sooner: it shrank since its size was taken
+        }
     }
     OsCloseFile(file);
     if (!read) {

@@ -315,6 +315,24 @@ TEST_F(ArchiveTest, AStringReadIntoAgainHoldsOnlyTheLastFile) {
     EXPECT_EQ(MessageBoxes().size(), 1u);
 }
 
+// Megabytes are read in pieces: every byte lands in its place, and a piece that fails fails the whole.
+TEST_F(ArchiveTest, AFileOfSeveralMegabytesIsReadWholeOrNotAtAll) {
+    std::string bytes((5u << 20) / 2 + 7, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919u) >> 12);
+    WriteFile("log_2403.txt", bytes);
+    std::string out;
+    ASSERT_EQ(ReadWholeFile("log_2403.txt", out), bytes.size());
+    EXPECT_TRUE(out == bytes);
+    EXPECT_TRUE(MessageBoxes().empty());
+    for (int nth : {2, 3}) {
+        HostFailRead(nth);
+        EXPECT_EQ(ReadWholeFile("log_2403.txt", out), 0u) << nth;
+        EXPECT_EQ(out, "");
+    }
+    EXPECT_EQ(MessageBoxes().size(), 2u);
+    EXPECT_EQ(HostOpenFileCount(), 0);
+}
+
 struct NothingCase {
     const char* name;
     const char* content;  // nullptr: no file
