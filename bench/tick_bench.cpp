@@ -18,10 +18,9 @@
 #include "core/app_state.h"
 #include "log/apps.h"
 #include "shell/shell.h"
+#include "text/timefmt.h"
 
 namespace {
-
-constexpr SecondStamp kPeriodStart = 610193103;  // 2024-05-03 10:05:03
 
 // A settings file as a year of use leaves it: every SETTING key, a few hundred
 // statistics keys in AVERAGE and a short ACTION list. atLeast > 0: sections of
@@ -68,12 +67,12 @@ void Prepare(bool apps = false, char drive = 0, size_t settingsBytes = 0) {
     // As the period's start leaves it: the start's stamp is known, so the end
     // line reads nothing from the file.
     AppState.PeriodStartKnown = 1;
-    AppState.PeriodStartStamp = kPeriodStart;
-    AppState.PeriodStartTick = OsGetTickCount();  // the period began at this clock's 10:05:03
+    SYSTEMTIME now{};
+    OsGetLocalTime(&now);
+    AppState.PeriodStartStamp = ToSecondStamp(now);  // the period began at this clock and tick
+    AppState.PeriodStartTick = OsGetTickCount();
     AppState.UpgradeNoted = 0;
     if (apps) {
-        SYSTEMTIME now{};
-        OsGetLocalTime(&now);
         HostSetForeground("chrome.exe");
         OpenAppDay(now, true);
     }
@@ -124,18 +123,19 @@ void Checkpoints(benchmark::State& state, char drive, size_t settingsBytes) {
     // clock set by the user, and end the period. A second later each time, so
     // that every checkpoint really changes the file; from 10:05, the day's end
     // lies far beyond the iterations of a run.
+    const SecondStamp started = AppState.PeriodStartStamp;
     const int64_t startTick = OsGetTickCount();
     int second = 0;
     for (auto _ : state) {
         ++second;
-        HostSetClock(2024, 5, 3, 10 + (5 * 60 + 3 + second) / 3600, (5 * 60 + 3 + second) / 60 % 60,
-                     (3 + second) % 60);
+        const int at = 10 * 3600 + 5 * 60 + 3 + second;  // Prepare's 10:05:03, a second on
+        HostSetClock(2024, 5, 3, at / 3600, at / 60 % 60, at % 60);
         HostSetTickCount(startTick + int64_t{second} * 1000);
         AppState.ElapsedSeconds = 59;  // this tick counts the 60th second
         OnTick();
     }
     // A clock taken for one set by hand would have begun a period of its own.
-    if (AppState.PeriodStartStamp != kPeriodStart) state.SkipWithError("a period began: not a checkpoint's path");
+    if (AppState.PeriodStartStamp != started) state.SkipWithError("a period began: not a checkpoint's path");
     Finish(state, AllocationsSoFar() - allocations, HostFileOpenCalls() - opens);
     std::error_code ignored;
     state.counters["settings_bytes"] = static_cast<double>(std::filesystem::file_size(

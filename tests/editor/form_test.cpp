@@ -80,32 +80,8 @@ TEST_F(Form, ANumberThatReadsTheSameKeepsItsSpelling) {
     EXPECT_EQ(FormChanges(form)[0].second, "3");
 }
 
-struct ChoiceCase {
-    const char* file;  // the value as the file holds it
-    int shown;         // the entry the list shows
-    int chosen;        // the entry the user leaves (-1: none)
-    const char* kept;  // the value then
-};
-
-// wDsp as a list of nine entries, every value beyond them shown as the last, "no text".
-TEST(FormChoices, AValueBeyondTheListStaysWhileTheUserLeavesItsEntry) {
-    const ChoiceCase cases[] = {
-        {"3", 3, 3, "3"}, {"3", 3, 5, "5"}, {"12", 8, 8, "12"}, {"12", 8, 2, "2"},
-        {"-1", 8, 8, "-1"}, {"8", 8, 8, "8"}, {"4", 4, -1, "4"}, {"4", 4, 9, "4"},
-    };
-    for (const ChoiceCase& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " -> " + std::to_string(c.chosen));
-        SettingsForm form;
-        form.values["wDsp"] = c.file;
-        const PageField& layout = *FindField(DisplayTable(), field::Layout);
-        FieldEntry entry = ShownEntry(form, layout);
-        EXPECT_EQ(entry.index, c.shown);
-        entry.index = c.chosen;
-        PageTable only{"wDsp", {layout}};
-        ASSERT_TRUE(TakeEntries(&form, only, {entry}, nullptr));
-        EXPECT_EQ(FormValue(form, "wDsp"), c.kept);
-    }
-    // A check box: any number but 0 reads as on and stays as written.
+// A check box: any number but 0 reads as on and stays as written while it is left on.
+TEST(FormChoices, ACheckBoxKeepsTheNumberItReadsAsOnWhileLeftOn) {
     SettingsForm form;
     form.values["mLog"] = "5";
     SetFormFlag(&form, "mLog", true);

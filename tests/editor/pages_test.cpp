@@ -126,6 +126,7 @@ struct OtherCase {
 // stays as written until the user picks another.
 TEST(PageTables, AValueNoEntryStoresShowsAsItsEntryAndStaysWhileLeft) {
     const OtherCase cases[] = {
+        {field::Layout, "3", 3, 3, "3"},   {field::Layout, "3", 3, 5, "5"},
         {field::Layout, "12", 8, 8, "12"}, {field::Layout, "12", 8, 2, "2"},  {field::Layout, "-1", 8, 8, "-1"},
         {field::Layout, "8", 8, 8, "8"},   {field::Layout, "02", 2, 2, "02"}, {field::Layout, "4", 4, -1, "4"},
         {field::Layout, "4", 4, 9, "4"},   {field::Inv, "5", 2, 2, "5"},      {field::Inv, "5", 2, 0, "0"},
